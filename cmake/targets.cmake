@@ -1,0 +1,43 @@
+# The kinds of target that several folders make.
+
+include(GoogleTest)
+
+# pathmoor_add_extension(<target> FILE_NAME <name> SOURCES <file>...)
+#
+# A module that the library loads at run time, written to bin/ under exactly that file name.
+function(pathmoor_add_extension target)
+    cmake_parse_arguments(PARSE_ARGV 1 arg "" FILE_NAME SOURCES)
+    add_library(${target} MODULE ${arg_SOURCES})
+    target_link_libraries(${target} PRIVATE pathmoor_headers)
+    set_target_properties(${target} PROPERTIES PREFIX "" OUTPUT_NAME ${arg_FILE_NAME} SUFFIX "")
+endfunction()
+
+# pathmoor_add_test(<name> [INTERNAL] SOURCES <file>... [LIBRARIES <library>...]
+#                   [DEPENDS <target>...])
+#
+# A GoogleTest program. It links PathmoorLib as a host does or, with INTERNAL, holds the library's
+# code itself and sees its private headers. DEPENDS names what it loads or starts at run time.
+function(pathmoor_add_test name)
+    cmake_parse_arguments(PARSE_ARGV 1 arg INTERNAL "" "SOURCES;LIBRARIES;DEPENDS")
+    if(arg_INTERNAL)
+        set(library pathmoor_internals)
+    else()
+        set(library PathmoorLib)
+    endif()
+
+    add_executable(${name} ${arg_SOURCES})
+    target_link_libraries(${name} PRIVATE
+        ${arg_LIBRARIES} pathmoor_test_support ${library} GTest::gmock_main)
+    if(arg_DEPENDS)
+        add_dependencies(${name} ${arg_DEPENDS})
+    endif()
+
+    if(CMAKE_CROSSCOMPILING)
+        # Wine takes too long over starting a process to do so for each case.
+        add_test(NAME ${name} COMMAND ${name})
+        set_tests_properties(${name} PROPERTIES TIMEOUT 300)
+    else()
+        gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
+            PROPERTIES TIMEOUT 120)
+    endif()
+endfunction()
