@@ -1,0 +1,46 @@
+# Sourced by the scripts: where things are, and installing the Debian packages that are missing.
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+
+# Holds the Wine prefix and fetched sources. Several checkouts may share one.
+cache=${PATHMOOR_CACHE:-$root/build/cache}
+
+common_packages=(cmake ninja-build libboost-dev libfmt-dev)
+linux_packages=("${common_packages[@]}" g++ pkg-config libgmock-dev libgtest-dev liblnk-dev
+    libtinyxml2-dev libarchive-dev libpcre2-dev libcli11-dev)
+windows_packages=("${common_packages[@]}" g++-mingw-w64-x86-64-posix googletest dpkg-dev wine wine64)
+lint_packages=(clang-format-14 clang-tidy-14)
+
+fail() {
+    echo "${0##*/}: $*" >&2
+    exit 2
+}
+
+is_installed() {
+    [[ $(dpkg-query --show --showformat='${db:Status-Status}' "$1" 2>/dev/null) == installed* ]]
+}
+
+# install_missing PACKAGE...: says what it installs, on standard error, and reads no input.
+install_missing() {
+    if ! command -v apt-get >/dev/null; then
+        echo "No apt-get here; assuming that the equivalents of these are installed: $*" >&2
+        return
+    fi
+
+    local package missing=() as_root=()
+    for package; do
+        is_installed "$package" || missing+=("$package")
+    done
+    ((${#missing[@]})) || return 0
+
+    if ((EUID != 0)); then
+        command -v sudo >/dev/null || fail "install these packages as root: ${missing[*]}"
+        as_root=(sudo)
+    fi
+    echo "Installing ${missing[*]}" >&2
+    {
+        "${as_root[@]}" apt-get update -qq || echo "Going on with the package lists at hand"
+        "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive \
+            apt-get install -qq --no-install-recommends "${missing[@]}"
+    } </dev/null >&2
+}
