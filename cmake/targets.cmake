@@ -12,6 +12,13 @@ function(pathmoor_add_extension target)
     set_target_properties(${target} PROPERTIES PREFIX "" OUTPUT_NAME ${arg_FILE_NAME} SUFFIX "")
 endfunction()
 
+# Optimising a test takes far longer than it saves; the code under test stays optimised. A
+# precompiled header serves only targets that are compiled alike, hence the second setting.
+function(pathmoor_compile_as_test target)
+    target_compile_options(${target} PRIVATE -O0)
+    set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE OFF)
+endfunction()
+
 # pathmoor_add_test(<name> [INTERNAL] SOURCES <file>... [LIBRARIES <library>...]
 #                   [DEPENDS <target>...])
 #
@@ -28,6 +35,8 @@ function(pathmoor_add_test name)
     add_executable(${name} ${arg_SOURCES})
     target_link_libraries(${name} PRIVATE
         ${arg_LIBRARIES} pathmoor_test_support ${library} GTest::gmock_main)
+    target_precompile_headers(${name} REUSE_FROM pathmoor_test_headers)
+    pathmoor_compile_as_test(${name})
     if(arg_DEPENDS)
         add_dependencies(${name} ${arg_DEPENDS})
     endif()

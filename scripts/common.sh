@@ -5,11 +5,14 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 # Holds the Wine prefix and fetched sources. Several checkouts may share one.
 cache=${PATHMOOR_CACHE:-$root/build/cache}
 
+jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
+
 common_packages=(cmake ninja-build libboost-dev libfmt-dev)
 linux_packages=("${common_packages[@]}" g++ pkg-config libgmock-dev libgtest-dev liblnk-dev
     libtinyxml2-dev libarchive-dev libpcre2-dev libcli11-dev)
 windows_packages=("${common_packages[@]}" g++-mingw-w64-x86-64-posix googletest dpkg-dev wine wine64)
-lint_packages=(clang-format-14 clang-tidy-14)
+# Debian's default clang-tidy, 14, can parse neither std::source_location nor the range views.
+lint_packages=(clang-format-14 clang-tidy-16)
 
 fail() {
     echo "${0##*/}: $*" >&2
