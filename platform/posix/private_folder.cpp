@@ -1,0 +1,20 @@
+#include "platform/private_folder.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+
+#include "platform/posix/names.h"
+
+namespace pathmoor {
+
+HRESULT CreatePrivateFolder(const std::wstring& path)
+{
+    const std::string nativePath = ToNativePath(path);
+    if (mkdir(nativePath.c_str(), S_IRWXU) != 0) {
+        return HRESULT_FROM_WIN32(ToWindowsError(errno));
+    }
+    return S_OK;
+}
+
+}  // namespace pathmoor
