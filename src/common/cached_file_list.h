@@ -1,0 +1,51 @@
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "pathmoor/item_cache.h"
+#include "pathmoor/lock.h"
+
+namespace pathmoor {
+
+/// The temporary files of one item. An entry moves once, from a live file to the store's handle.
+/// The store and its handles are called without the item's lock.
+class CCachedFileList final : public ICachedFileList {
+public:
+    /// `owner` owns the list.
+    CCachedFileList(const IParentMutex* owner, const uint64_t* ownerSerial)
+        : m_owner(owner), m_ownerSerial(*ownerSerial)
+    {}
+
+    HRESULT AddItem(uint32_t id, const Ptr<ICachedTempFile>& file) override;
+    HRESULT RestoreItem(uint32_t id, Ptr<ICachedTempFile>& file) override;
+    HRESULT SetCacheStore(const Ptr<ITempCacheStore>& store) override;
+
+private:
+    struct CTempCache {
+        Ptr<ICachedTempFile> file;
+        Ptr<ITempCacheHandle> handle;
+        uint32_t id = 0;
+    };
+
+    /// What one pass over the entries works with.
+    struct Pass {
+        std::vector<CTempCache> entries;
+        Ptr<ITempCacheStore> store;
+    };
+
+    std::optional<CTempCache> Find(uint32_t id) const;
+    HRESULT WriteCache();
+    std::optional<Pass> BeginPass();
+    HRESULT StoreLiveFiles(const Pass& pass);
+
+    const IParentMutex* m_owner;
+    const uint64_t m_ownerSerial;
+
+    // Guarded by the owner's lock.
+    std::vector<CTempCache> m_entries;  ///< Only ever appended to.
+    Ptr<ITempCacheStore> m_store;
+    bool m_busy = false;  ///< A pass is running.
+};
+
+}  // namespace pathmoor

@@ -1,0 +1,40 @@
+#include "common/deletion.h"
+
+#include "common/guard.h"
+#include "common/host_services.h"
+#include "common/paths.h"
+
+namespace pathmoor {
+
+HRESULT TryDeleteFile(const std::wstring& path)
+{
+    DeleteFileW(path.c_str());
+    return FileExists(path) ? Result::kFileStillExists : S_OK;
+}
+
+bool WaitForDeletion(const std::wstring& path, Milliseconds timeout)
+{
+    constexpr Milliseconds kPause(200);
+    if (!FileExists(path)) {
+        return true;
+    }
+    SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+    const Milliseconds deadline = Clock::Now() + timeout;
+    do {
+        if (SUCCEEDED(TryDeleteFile(path))) {
+            return true;
+        }
+        Clock::Sleep(kPause);
+    } while (Clock::Now() <= deadline);
+    return false;
+}
+
+HRESULT RequestTempFileDeletion(const std::wstring& path)
+{
+    return Guarded(L"DeleteFileMgr", [&] {
+        const auto service = GetHostDeleteFileMgr();
+        return service ? service->RequestDelete(path) : TryDeleteFile(path);
+    });
+}
+
+}  // namespace pathmoor

@@ -1,0 +1,35 @@
+#include "pathmoor/exports.h"
+
+#include <boost/make_shared.hpp>
+
+#include "common/delete_file_list.h"
+#include "common/delete_file_mgr.h"
+#include "common/deletion.h"
+
+namespace PATHMOORLIB {
+
+using namespace pathmoor;
+
+HRESULT CreateDeleteFileList(Ptr<IDeleteFileList>& list)
+{
+    list = boost::make_shared<CDeleteFileList>();
+    return S_OK;
+}
+
+HRESULT CreateDeleteFileMgr(Ptr<IDeleteFileMgr>& manager)
+{
+    manager = boost::make_shared<CDeleteFileMgr>();
+    return manager->EnableQueue();
+}
+
+HRESULT DeleteFileWait(const std::wstring& path, DWORD milliseconds)
+{
+    return WaitForDeletion(path, Milliseconds(milliseconds)) ? S_OK : Result::kFileStillExists;
+}
+
+HRESULT DeleteTempFile(const std::wstring& path)
+{
+    return RequestTempFileDeletion(path);
+}
+
+}  // namespace PATHMOORLIB
