@@ -40,6 +40,7 @@ std::wstring FormatStdErrorText(std::string_view message, std::string_view kind,
                                 std::wstring_view source, int32_t line);
 
 /// The report of the framework's exception, which may be null.
-std::wstring FormatMfcErrorText(const CException* exception, std::wstring_view source, int32_t line);
+std::wstring FormatMfcErrorText(const CException* exception, std::wstring_view source,
+                                int32_t line);
 
 }  // namespace pathmoor
