@@ -2,6 +2,7 @@
 
 /// The shell objects that Pathmoor uses: the system's own on Windows, ours everywhere else.
 
+#include "platform/com_ptr.h"
 #include "platform/ole.h"
 
 #ifdef _WIN32
@@ -13,3 +14,6 @@
 #include "platform/posix/shell_link.h"
 
 #endif
+
+PATHMOOR_INTERFACE_ID(IPersistFile)
+PATHMOOR_INTERFACE_ID(IShellLinkW)

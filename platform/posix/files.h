@@ -47,6 +47,7 @@ PATHMOOR_PLATFORM_API BOOL GetFileSizeEx(HANDLE file, LARGE_INTEGER* size);
 PATHMOOR_PLATFORM_API DWORD GetFinalPathNameByHandleW(HANDLE file, LPWSTR buffer, DWORD capacity,
                                                       DWORD flags);
 
+/// As on Windows, a read-only file is refused.
 PATHMOOR_PLATFORM_API BOOL DeleteFileW(LPCWSTR path);
 
 /// Never replaces `to`. A file, but no folder, also moves to another file system.

@@ -27,12 +27,11 @@ struct TIME_ZONE_INFORMATION;
 PATHMOOR_PLATFORM_API BOOL FileTimeToSystemTime(const FILETIME* time, SYSTEMTIME* calendar);
 PATHMOOR_PLATFORM_API BOOL SystemTimeToFileTime(const SYSTEMTIME* calendar, FILETIME* time);
 
-/// These two shift by the zone's offset at the time converted, where Windows takes today's. So
-/// they agree with `SystemTimeToTzSpecificLocalTime` in every season.
+/// As on Windows, these two shift by the offset that the time zone has today.
 PATHMOOR_PLATFORM_API BOOL FileTimeToLocalFileTime(const FILETIME* utc, FILETIME* local);
 PATHMOOR_PLATFORM_API BOOL LocalFileTimeToFileTime(const FILETIME* local, FILETIME* utc);
 
-/// `zone` must be null, for the current one.
+/// Shifts by the offset that the zone had at that time. `zone` must be null, for the current one.
 PATHMOOR_PLATFORM_API BOOL SystemTimeToTzSpecificLocalTime(const TIME_ZONE_INFORMATION* zone,
                                                            const SYSTEMTIME* utc,
                                                            SYSTEMTIME* local);

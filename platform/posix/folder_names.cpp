@@ -1,0 +1,66 @@
+#include "platform/posix/folder_names.h"
+
+#include <dirent.h>
+
+#include <cstddef>
+#include <cstring>
+
+#include "platform/posix/system_call.h"
+
+namespace pathmoor::posix {
+namespace {
+
+constexpr std::size_t kBlockSize = 32 * 1024;
+
+/// With less room than this left in a block, the next read gets a new one.
+constexpr std::size_t kSmallestRead = 4096;
+
+/// The record of a name of up to four bytes.
+constexpr std::size_t kSmallestRecord = 24;
+
+template <typename Field>
+Field ReadField(const char* address)
+{
+    Field field;
+    std::memcpy(&field, address, sizeof field);
+    return field;
+}
+
+}  // namespace
+
+CFolderNames::CFolderNames(int folder)
+{
+    char* space = nullptr;
+    std::size_t room = 0;
+    for (;;) {
+        if (room < kSmallestRead) {
+            space = m_blocks.emplace_back(std::make_unique_for_overwrite<char[]>(kBlockSize)).get();
+            room = kBlockSize;
+        }
+        const ssize_t size =
+            SystemCall("getdents64", [&] { return getdents64(folder, space, room); });
+        if (size <= 0) {
+            m_error = size < 0 ? errno : 0;
+            break;
+        }
+        AddEntries(space, size);
+        space += size;
+        room -= size;
+    }
+    RankByCase(m_entries);
+}
+
+void CFolderNames::AddEntries(const char* records, std::size_t size)
+{
+    if (m_entries.empty()) {
+        m_entries.reserve(size / kSmallestRecord);
+    }
+    // A record is shorter than the declared `dirent64`, so it is not read through that type.
+    for (const char* record = records; record < records + size;) {
+        const auto type = ReadField<unsigned char>(record + offsetof(dirent64, d_type));
+        m_entries.push_back({record + offsetof(dirent64, d_name), 0, type});
+        record += ReadField<decltype(dirent64::d_reclen)>(record + offsetof(dirent64, d_reclen));
+    }
+}
+
+}  // namespace pathmoor::posix

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+namespace pathmoor::posix {
+
+struct FolderEntry {
+    std::string_view name;   ///< Native, with a terminator after it.
+    std::uint32_t caseRank;  ///< Its place among the names that equal it ignoring case.
+    unsigned char type;      ///< A `DT_` value.
+};
+
+/// All the names of one folder. They are read at once, because a name's case rank depends on
+/// names that may come after it.
+class CFolderNames {
+public:
+    explicit CFolderNames(int folder);
+
+    const std::vector<FolderEntry>& Entries() const { return m_entries; }
+
+    /// The `errno` with which reading broke off, or 0.
+    int Error() const { return m_error; }
+
+private:
+    void AddEntries(const char* records, std::size_t size);
+
+    std::vector<std::unique_ptr<char[]>> m_blocks;  ///< The kernel's records, which hold the names.
+    std::vector<FolderEntry> m_entries;
+    int m_error = 0;
+};
+
+/// False when the name's rank is certainly 0, whatever else its folder holds.
+bool MayHaveCaseRank(std::string_view nativeName);
+
+/// Sets each entry's rank, whatever their order.
+void RankByCase(std::vector<FolderEntry>& entries);
+
+}  // namespace pathmoor::posix

@@ -1,0 +1,160 @@
+// A find handle is a `CListing`: the folder's descriptor, all its names, and a position in them.
+// An entry is described only when it is delivered, by a `statx` relative to the descriptor. This
+// loop is the floor of every search's time, so it allocates nothing for an entry.
+
+#include <dirent.h>
+
+#include <climits>
+#include <memory>
+
+#include "platform/posix/file_status.h"
+#include "platform/posix/folder_names.h"
+#include "platform/posix/name_codec.h"
+#include "platform/posix/names.h"
+#include "platform/posix/results.h"
+
+namespace pathmoor::posix {
+namespace {
+
+constexpr std::size_t kLongestName = MAX_PATH - kLongestCasePrefix - 1;
+static_assert(kLongestName >= NAME_MAX);
+
+/// Whether the name fits. Only a file system that stores UTF-16 gives more than `NAME_MAX` bytes.
+bool WriteName(std::string_view name, std::uint32_t caseRank, WIN32_FIND_DATAW& found)
+{
+    wchar_t* start = WriteCasePrefix(caseRank, found.cFileName);
+    if (name.size() > kLongestName) {
+        return CopyCutText(ToWindowsName(name), start, std::end(found.cFileName) - start);
+    }
+    *WriteWindowsName(name, start) = L'\0';
+    return true;
+}
+
+void WriteDescription(const WIN32_FILE_ATTRIBUTE_DATA& data, WIN32_FIND_DATAW& found)
+{
+    const bool isLink = (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+    found.dwFileAttributes = data.dwFileAttributes;
+    found.ftCreationTime = data.ftCreationTime;
+    found.ftLastAccessTime = data.ftLastAccessTime;
+    found.ftLastWriteTime = data.ftLastWriteTime;
+    found.nFileSizeHigh = data.nFileSizeHigh;
+    found.nFileSizeLow = data.nFileSizeLow;
+    found.dwReserved0 = isLink ? IO_REPARSE_TAG_SYMLINK : 0;
+    found.dwReserved1 = 0;
+    found.cAlternateFileName[0] = L'\0';
+}
+
+WIN32_FILE_ATTRIBUTE_DATA DescribeByType(const FolderEntry& entry)
+{
+    const mode_t kind = entry.type == DT_UNKNOWN ? S_IFREG : DTTOIF(entry.type);
+    const mode_t mode = (IsDotEntry(entry.name) ? S_IFDIR : kind) | S_IWUSR;
+    return {ToAttributes(mode, S_ISLNK(mode), entry.name), {}, {}, {}, 0, 0};
+}
+
+class CListing {
+public:
+    explicit CListing(CDescriptor folder) : m_folder(std::move(folder)), m_names(m_folder.Get()) {}
+
+    BOOL Next(WIN32_FIND_DATAW& found)
+    {
+        while (m_position < m_names.Entries().size()) {
+            if (Deliver(m_names.Entries()[m_position++], found)) {
+                return TRUE;
+            }
+        }
+        return Fail(m_names.Error() != 0 ? ToWindowsError(m_names.Error()) : m_ending);
+    }
+
+private:
+    /// False for an entry that is left out.
+    bool Deliver(const FolderEntry& entry, WIN32_FIND_DATAW& found)
+    {
+        WIN32_FILE_ATTRIBUTE_DATA data;
+        if (IsDotEntry(entry.name)) {
+            data = DescribeByType(entry);
+        } else if (!Describe(m_folder.Get(), entry.name.data(), entry.name, entry.type == DT_LNK,
+                             data)) {
+            if (errno == ENOENT) {
+                return false;
+            }
+            data = DescribeByType(entry);
+        }
+        if (!WriteName(entry.name, entry.caseRank, found)) {
+            m_ending = ERROR_FILENAME_EXCED_RANGE;
+            return false;
+        }
+        WriteDescription(data, found);
+        return true;
+    }
+
+    CDescriptor m_folder;
+    CFolderNames m_names;
+    std::size_t m_position = 0;
+    DWORD m_ending = ERROR_NO_MORE_FILES;
+};
+
+/// The handle of every search for one exact name, which has nothing more to give.
+char singleMatch;
+
+HANDLE FindOne(std::wstring_view path, WIN32_FIND_DATAW& found)
+{
+    const CNativePath native(path);
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!Describe(native, data)) {
+        return INVALID_HANDLE_VALUE;
+    }
+    WriteName(native.LastName(), 0, found);
+    WriteDescription(data, found);
+    return &singleMatch;
+}
+
+HANDLE FindAll(std::wstring_view folderPath, WIN32_FIND_DATAW& found)
+{
+    CDescriptor folder =
+        CNativePath(folderPath.empty() ? L"." : folderPath).Open(O_RDONLY | O_DIRECTORY);
+    if (!folder) {
+        Fail(errno == ENOENT ? ERROR_PATH_NOT_FOUND : ToWindowsError(errno));
+        return INVALID_HANDLE_VALUE;
+    }
+    auto listing = std::make_unique<CListing>(std::move(folder));
+    if (listing->Next(found)) {
+        return listing.release();
+    }
+    if (GetLastError() == ERROR_NO_MORE_FILES) {
+        SetLastError(ERROR_FILE_NOT_FOUND);
+    }
+    return INVALID_HANDLE_VALUE;
+}
+
+}  // namespace
+}  // namespace pathmoor::posix
+
+using namespace pathmoor::posix;
+
+HANDLE FindFirstFileExW(LPCWSTR pattern, FINDEX_INFO_LEVELS /*level*/, void* findData,
+                        FINDEX_SEARCH_OPS /*search*/, void* /*filter*/, DWORD /*flags*/)
+{
+    auto& found = *static_cast<WIN32_FIND_DATAW*>(findData);
+    const std::wstring_view path = pattern;
+    const std::size_t nameStart = path.find_last_of(L"\\/") + 1;
+    const std::wstring_view name = path.substr(nameStart);
+    return name == L"*.*" || name == L"*" ? FindAll(path.substr(0, nameStart), found)
+                                          : FindOne(path, found);
+}
+
+BOOL FindNextFileW(HANDLE find, WIN32_FIND_DATAW* findData)
+{
+    if (!IsValid(find)) {
+        return Fail(ERROR_INVALID_HANDLE);
+    }
+    return find == &singleMatch ? Fail(ERROR_NO_MORE_FILES)
+                                : static_cast<CListing*>(find)->Next(*findData);
+}
+
+BOOL FindClose(HANDLE find)
+{
+    if (IsValid(find) && find != &singleMatch) {
+        delete static_cast<CListing*>(find);
+    }
+    return IsValid(find) || Fail(ERROR_INVALID_HANDLE);
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+/// The one seam between the file layer and the kernel, where tests inject faults.
+
+#include <cerrno>
+#include <string_view>
+
+#include "platform/export.h"
+
+namespace pathmoor::posix {
+
+/// Asked before each system call, on the calling thread, with the call's name ("openat",
+/// "getdents64", "statx", "read", ...). Returns the `errno` to fail it with, or 0 to let it run.
+using FaultHook = int (*)(std::string_view call);
+
+/// Null removes the hook.
+PATHMOOR_PLATFORM_API void SetFaultHook(FaultHook hook);
+
+/// The hook's answer; 0 without a hook.
+int InjectedFault(std::string_view call);
+
+/// Runs `call` again when a signal interrupts it. A failure is negative, with `errno` set.
+template <typename Call>
+auto SystemCall(std::string_view name, Call call) -> decltype(call())
+{
+    for (;;) {
+        const int fault = InjectedFault(name);
+        if (fault != 0) {
+            errno = fault;
+        }
+        const auto result = fault != 0 ? -1 : call();
+        if (result >= 0 || errno != EINTR) {
+            return result;
+        }
+    }
+}
+
+}  // namespace pathmoor::posix
