@@ -12,6 +12,7 @@
 #include "platform/posix/names.h"
 #include "platform/posix/open_file.h"
 #include "platform/posix/results.h"
+#include "platform/text.h"
 
 namespace pathmoor::posix {
 namespace {
@@ -76,6 +77,16 @@ bool Exists(const std::wstring& path)
     return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
+/// Debian 12's liblnk reads every character beyond the basic plane too low by the same amount.
+std::wstring MendSurrogates(std::wstring text)
+{
+    constexpr wchar_t kShortfall = 0x3FF;
+    for (wchar_t& character : text) {
+        character += IsInBasicPlane(character) ? 0 : kShortfall;
+    }
+    return text;
+}
+
 std::size_t NameStart(std::wstring_view path)
 {
     return path.rfind(L'\\') + 1;
@@ -90,8 +101,13 @@ public:
 
     HRESULT Resolve(HWND /*window*/, DWORD /*flags*/) override
     {
-        return ComBoundary(
-            [&] { return Exists(m_shortcut.target) || Relocate() ? S_OK : S_FALSE; });
+        return ComBoundary([&] {
+            const bool isFound = Exists(m_shortcut.target) ||
+                                 Adopt(MendSurrogates(m_shortcut.target)) ||
+                                 Relocate(m_shortcut.relativeTarget) ||
+                                 Relocate(MendSurrogates(m_shortcut.relativeTarget));
+            return isFound ? S_OK : S_FALSE;
+        });
     }
 
     HRESULT GetPath(LPWSTR buffer, int capacity, WIN32_FIND_DATAW* findData,
@@ -127,14 +143,16 @@ private:
     }
 
     /// Finds a target that has moved together with its shortcut.
-    bool Relocate()
+    bool Relocate(const std::wstring& relativeTarget)
     {
-        if (m_shortcut.relativeTarget.empty()) {
-            return false;
-        }
-        const std::string moved = ToNativePath(m_folder + m_shortcut.relativeTarget);
-        std::wstring target =
-            ToListedWindowsPath(std::filesystem::path(moved).lexically_normal().native());
+        const std::filesystem::path moved = ToNativePath(m_folder + relativeTarget);
+        return !relativeTarget.empty() &&
+               Adopt(ToListedWindowsPath(moved.lexically_normal().native()));
+    }
+
+    /// Takes `target` for the shortcut's if it exists.
+    bool Adopt(std::wstring target)
+    {
         if (!Exists(target)) {
             return false;
         }
