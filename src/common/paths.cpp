@@ -1,6 +1,7 @@
 #include "common/paths.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/text.h"
 #include "platform/win32.h"
@@ -81,10 +82,15 @@ std::wstring JoinPath(std::wstring_view folder, std::wstring_view name)
     std::wstring path;
     path.reserve(folder.size() + 1 + name.size());
     path = Trim(folder);
-    EndWithSeparator(path);
-    path += name;
-    path.resize(WithoutTrailingSeparators(path).size());
-    return path;
+    return JoinExactPath(std::move(path), name);
+}
+
+std::wstring JoinExactPath(std::wstring folder, std::wstring_view name)
+{
+    EndWithSeparator(folder);
+    folder += name;
+    folder.resize(WithoutTrailingSeparators(folder).size());
+    return folder;
 }
 
 bool SplitPath(std::wstring_view path, std::wstring* folder, std::wstring* name)

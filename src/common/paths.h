@@ -27,6 +27,9 @@ std::wstring StripLongPathPrefix(std::wstring_view path);
 /// folder is dropped, so a folder whose name ends in a blank must come with its backslash.
 std::wstring JoinPath(std::wstring_view folder, std::wstring_view name);
 
+/// As `JoinPath`, for a folder whose path is exact: its white space belongs to its name, and stays.
+std::wstring JoinExactPath(std::wstring folder, std::wstring_view name);
+
 /// Splits at the last backslash, ignoring those at the end. A drive's root keeps its backslash.
 /// Either output may be null. Without a backslash: false, and the outputs stay as they are.
 bool SplitPath(std::wstring_view path, std::wstring* folder, std::wstring* name);
