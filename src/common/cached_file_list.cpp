@@ -18,7 +18,7 @@ constexpr Milliseconds kBusyPause(50);
 HRESULT CCachedFileList::AddItem(uint32_t id, const Ptr<ICachedTempFile>& file)
 {
     return Guarded(kSource, [&] {
-        auto lock = m_owner->GetScopedLock();
+        std::optional<CItemLock> lock(m_mutex);
         m_entries.push_back({file, nullptr, id});
         const bool hasStore = m_store != nullptr;
         lock.reset();
@@ -47,7 +47,7 @@ HRESULT CCachedFileList::RestoreItem(uint32_t id, Ptr<ICachedTempFile>& file)
 HRESULT CCachedFileList::SetCacheStore(const Ptr<ITempCacheStore>& store)
 {
     return Guarded(kSource, [&] {
-        auto lock = m_owner->GetScopedLock();
+        std::optional<CItemLock> lock(m_mutex);
         m_store = store;
         lock.reset();
         return ThrowIfFailed(WriteCache(), L"Writing temp cache to new db");
@@ -56,7 +56,7 @@ HRESULT CCachedFileList::SetCacheStore(const Ptr<ITempCacheStore>& store)
 
 std::optional<CCachedFileList::CTempCache> CCachedFileList::Find(uint32_t id) const
 {
-    const auto lock = m_owner->GetScopedLock();
+    const CItemLock lock(m_mutex);
     const auto entry = std::ranges::find(m_entries, id, &CTempCache::id);
     return entry == m_entries.end() ? std::nullopt : std::optional(*entry);
 }
@@ -68,7 +68,7 @@ HRESULT CCachedFileList::WriteCache()
         return E_FAIL;
     }
     const HRESULT hr = Guarded(kSource, [&] { return StoreLiveFiles(*pass); });
-    const auto lock = m_owner->GetScopedLock();
+    const CItemLock lock(m_mutex);
     m_busy = false;
     return hr;
 }
@@ -77,7 +77,7 @@ std::optional<CCachedFileList::Pass> CCachedFileList::BeginPass()
 {
     const Milliseconds deadline = Clock::Now() + kBusyTimeout;
     for (;; Clock::Sleep(kBusyPause)) {
-        const auto lock = m_owner->GetScopedLock();
+        const CItemLock lock(m_mutex);
         if (!m_store) {
             return std::nullopt;
         }
@@ -104,7 +104,7 @@ HRESULT CCachedFileList::StoreLiveFiles(const Pass& pass)
         Ptr<ITempCacheHandle> handle;
         hr = pass.store->StoreFile(&m_ownerSerial, entry.id, entry.file->GetPath(), handle);
         ThrowIfFailed(hr, L"Caching file");
-        const auto lock = m_owner->GetScopedLock();
+        const CItemLock lock(m_mutex);
         m_entries[i] = {nullptr, handle, entry.id};
     }
     return hr;

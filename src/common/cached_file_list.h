@@ -3,8 +3,8 @@
 #include <optional>
 #include <vector>
 
+#include "common/item_mutex.h"
 #include "pathmoor/item_cache.h"
-#include "pathmoor/lock.h"
 
 namespace pathmoor {
 
@@ -12,9 +12,9 @@ namespace pathmoor {
 /// The store and its handles are called without the item's lock.
 class CCachedFileList final : public ICachedFileList {
 public:
-    /// `owner` owns the list.
-    CCachedFileList(const IParentMutex* owner, const uint64_t* ownerSerial)
-        : m_owner(owner), m_ownerSerial(*ownerSerial)
+    /// `mutex` and `ownerSerial` are those of the item that owns the list.
+    CCachedFileList(const CItemMutex& mutex, uint64_t ownerSerial)
+        : m_mutex(mutex), m_ownerSerial(ownerSerial)
     {}
 
     HRESULT AddItem(uint32_t id, const Ptr<ICachedTempFile>& file) override;
@@ -39,10 +39,10 @@ private:
     std::optional<Pass> BeginPass();
     HRESULT StoreLiveFiles(const Pass& pass);
 
-    const IParentMutex* m_owner;
+    const CItemMutex& m_mutex;
     const uint64_t m_ownerSerial;
 
-    // Guarded by the owner's lock.
+    // Guarded by m_mutex.
     std::vector<CTempCache> m_entries;  ///< Only ever appended to.
     Ptr<ITempCacheStore> m_store;
     bool m_busy = false;  ///< A pass is running.

@@ -28,7 +28,7 @@ bool CCachedValueList::GetPropertyInt64(const PROPERTYKEY& key, int64_t* value) 
 // the lock of a composite file, and the item's lock may be the one that all items share.
 void CCachedValueList::Set(int32_t id, boost::any value)
 {
-    const auto lock = m_owner->GetScopedLock();
+    const CItemLock lock(m_mutex);
     m_values[id].swap(value);
 }
 

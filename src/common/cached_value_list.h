@@ -4,6 +4,7 @@
 
 #include <boost/any.hpp>
 
+#include "common/item_mutex.h"
 #include "pathmoor/file_item.h"
 #include "pathmoor/item_cache.h"
 
@@ -30,8 +31,8 @@ constexpr int32_t CachedValueIdOf()
 /// The values of one item. Every operation takes the item's lock.
 class CCachedValueList final : public ICachedValueList {
 public:
-    /// `owner` owns the list.
-    explicit CCachedValueList(const IParentMutex* owner) : m_owner(owner) {}
+    /// `mutex` is that of the item that owns the list.
+    explicit CCachedValueList(const CItemMutex& mutex) : m_mutex(mutex) {}
 
     void SetPropertyString(const PROPERTYKEY& key, const std::wstring& value) override;
     void SetString(int32_t id, const std::wstring& value) override { Set(id, value); }
@@ -65,7 +66,7 @@ private:
     template <class T>
     bool Get(int32_t id, T* value) const
     {
-        const auto lock = m_owner->GetScopedLock();
+        const CItemLock lock(m_mutex);
         const auto entry = m_values.find(id);
         if (entry != m_values.end() && value) {
             *value = boost::any_cast<const T&>(entry->second);
@@ -73,8 +74,8 @@ private:
         return entry != m_values.end();
     }
 
-    const IParentMutex* m_owner;
-    std::map<int32_t, boost::any> m_values;  ///< Guarded by the owner's lock.
+    const CItemMutex& m_mutex;
+    std::map<int32_t, boost::any> m_values;  ///< Guarded by m_mutex.
 };
 
 }  // namespace pathmoor

@@ -68,10 +68,18 @@ bool FileExists(std::wstring_view path)
 
 std::wstring StripLongPathPrefix(std::wstring_view path)
 {
+    std::wstring stripped;
+    AppendWithoutLongPathPrefix(stripped, path);
+    return stripped;
+}
+
+void AppendWithoutLongPathPrefix(std::wstring& text, std::wstring_view path)
+{
     if (path.starts_with(kLongNetworkPrefix)) {
-        return std::wstring(kNetworkPrefix).append(path.substr(kLongNetworkPrefix.size()));
+        text.append(kNetworkPrefix).append(path.substr(kLongNetworkPrefix.size()));
+    } else {
+        text.append(path.substr(path.starts_with(kLongPrefix) ? kLongPrefix.size() : 0));
     }
-    return std::wstring(path.substr(path.starts_with(kLongPrefix) ? kLongPrefix.size() : 0));
 }
 
 std::wstring JoinPath(std::wstring_view folder, std::wstring_view name)

@@ -23,6 +23,9 @@ bool FileExists(std::wstring_view path);
 /// The path as a user knows it: without `\\?\`, and with `\\` for `\\?\UNC\`.
 std::wstring StripLongPathPrefix(std::wstring_view path);
 
+/// Appends what `StripLongPathPrefix` would give.
+void AppendWithoutLongPathPrefix(std::wstring& text, std::wstring_view path);
+
 /// Folder and name with one backslash between them and none at the end. White space around the
 /// folder is dropped, so a folder whose name ends in a blank must come with its backslash.
 std::wstring JoinPath(std::wstring_view folder, std::wstring_view name);

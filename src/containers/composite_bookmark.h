@@ -50,6 +50,7 @@ private:
     HRESULT OpenThroughLibrary(ITraverseMgr* manager);
     void OfferFile(IContainerItemList& sink, ITraverseMgr& manager, IPathmoorLibData& library,
                    bool openFailed);
+    void SetFileItem(const Ptr<IContainerItem>& file);
 
     const Ptr<IContainerItemAttributes> m_attributes;
     const Ptr<IPathmoorLibData> m_library;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <unordered_map>
+#include <unordered_set>
 
 #include "pathmoor/item.h"
 
@@ -25,8 +25,7 @@ private:
     void AddUniqueToken(const Ptr<IItemToken>& entry);
 
     std::vector<Ptr<IItemToken>> m_entries;
-    /// The entries' owners, by the text key of their container and their own key.
-    std::unordered_multimap<std::wstring, Ptr<IContainerItem>> m_owners;
+    std::unordered_set<std::wstring> m_ownerKeys;
 };
 
 }  // namespace pathmoor

@@ -5,6 +5,8 @@
 #include "common/delete_file_list.h"
 #include "common/delete_file_mgr.h"
 #include "common/deletion.h"
+#include "containers/item_token_list.h"
+#include "containers/moniker.h"
 
 namespace PATHMOORLIB {
 
@@ -20,6 +22,16 @@ HRESULT CreateDeleteFileMgr(Ptr<IDeleteFileMgr>& manager)
 {
     manager = boost::make_shared<CDeleteFileMgr>();
     return manager->EnableQueue();
+}
+
+Ptr<IItemTokenList> CreateItemTokenList()
+{
+    return boost::make_shared<CItemTokenList>();
+}
+
+Ptr<MONIKER_IFC::IMoniker> CreateMoniker()
+{
+    return boost::make_shared<CMoniker>();
 }
 
 HRESULT DeleteFileWait(const std::wstring& path, DWORD milliseconds)
