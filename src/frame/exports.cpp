@@ -7,10 +7,17 @@
 #include "common/deletion.h"
 #include "containers/item_token_list.h"
 #include "containers/moniker.h"
+#include "frame/container_factory.h"
+#include "frame/lib_data.h"
 
 namespace PATHMOORLIB {
 
 using namespace pathmoor;
+
+Ptr<IContainerFactory> CreateContainerFactory()
+{
+    return boost::make_shared<CContainerFactory>();
+}
 
 HRESULT CreateDeleteFileList(Ptr<IDeleteFileList>& list)
 {
@@ -42,6 +49,12 @@ HRESULT DeleteFileWait(const std::wstring& path, DWORD milliseconds)
 HRESULT DeleteTempFile(const std::wstring& path)
 {
     return RequestTempFileDeletion(path);
+}
+
+HRESULT InitPathmoorData(Ptr<IPathmoorLibData>& library)
+{
+    library = boost::make_shared<CPathmoorLibData>();
+    return S_OK;
 }
 
 }  // namespace PATHMOORLIB
