@@ -25,16 +25,9 @@ std::int64_t ZoneOffsetAt(std::time_t time)
     return localtime_r(&time, &local) ? local.tm_gmtoff * kTicksPerSecond : 0;
 }
 
-/// Sorting by date asks for this twice in each comparison, and the C library takes a lock for it.
 std::int64_t ZoneOffsetToday()
 {
-    thread_local std::time_t askedAt = 0;
-    thread_local std::int64_t offset = 0;
-    if (const std::time_t now = std::time(nullptr); now != askedAt) {
-        askedAt = now;
-        offset = ZoneOffsetAt(now);
-    }
-    return offset;
+    return ZoneOffsetAt(std::time(nullptr));
 }
 
 FILETIME Shifted(const FILETIME& time, std::int64_t ticks)

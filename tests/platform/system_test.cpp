@@ -160,6 +160,42 @@ TEST(Times, DatesCountTheTimeOfDayAwayFromZero)
     }
 }
 
+#ifndef _WIN32  // There, the environment does not choose the zone.
+
+/// Works in one time zone while it lives.
+class CTimeZone {
+public:
+    explicit CTimeZone(const char* zone) { Choose(zone); }
+    ~CTimeZone() { Choose(m_previous.c_str()); }
+
+private:
+    static void Choose(const char* zone)
+    {
+        setenv("TZ", zone, 1);
+        tzset();
+    }
+
+    const std::string m_previous = getenv("TZ") ? getenv("TZ") : ":/etc/localtime";
+};
+
+TEST(Times, LocalTimesLieAheadInTheEast)
+{
+    const CTimeZone zone("EAST-2");
+    const SYSTEMTIME utc{2020, 12, 4, 31, 23, 0, 0, 0};
+    const SYSTEMTIME expected{2021, 1, 5, 1, 1, 0, 0, 0};
+    SYSTEMTIME local{};
+    EXPECT_TRUE(SystemTimeToTzSpecificLocalTime(nullptr, &utc, &local) && Same(local, expected));
+
+    FILETIME time{};
+    SystemTimeToFileTime(&utc, &time);
+    EXPECT_TRUE(FileTimeToLocalFileTime(&time, &time) && FileTimeToSystemTime(&time, &local) &&
+                Same(local, expected));
+    EXPECT_TRUE(LocalFileTimeToFileTime(&time, &time) && FileTimeToSystemTime(&time, &local) &&
+                Same(local, utc));
+}
+
+#endif
+
 TEST(Version, IsAtLeastAnOldOneButNotAFutureOne)
 {
     const auto isAtLeast = [](DWORD major, DWORD minor) {
