@@ -9,6 +9,8 @@
 // time. A walk ends with a result above 0. A BSTR that goes in is the library's; one that comes
 // out, too.
 
+#include <boost/enable_shared_from_this.hpp>
+
 #include "pathmoor/progress.h"
 #include "platform/com_ptr.h"
 
@@ -18,6 +20,10 @@ using VelCreateInstanceFunction = HRESULT(const wchar_t* className, IUnknown** o
 /// `CreateProgressBridge`, the export of Ambrel.dll. The object offers `IExtProgressBridge`.
 using CreateProgressBridgeFunction = HRESULT(INTERNAL_IFC::IWorkProgress* progress,
                                              IUnknown** object);
+
+/// The side of the library's progress through which a bridge shares its ownership, since an
+/// extension may keep the bridge for longer than the library keeps the progress.
+using SharedProgress = boost::enable_shared_from_this<INTERNAL_IFC::IWorkProgress>;
 
 /// Opens a file, walks its members and extracts them.
 struct IExtCompositeInterpreter : IUnknown {
