@@ -24,9 +24,9 @@ Ptr<CContainerCompositeFolder> CreateCompositeFolder(Ptr<CContainerComposite> co
 Ptr<CContainerCompositeFolder> CreateCompositeRootFolder(Ptr<CContainerComposite> composite,
                                                          std::wstring text, std::wstring key)
 {
-    return CreateCompositeFolder(std::move(composite),
-                                 boost::make_shared<CMonikerEntry>(
-                                     MonikerEntryType::kCompositeFolder, std::move(text), std::move(key)));
+    return CreateCompositeFolder(
+        std::move(composite), boost::make_shared<CMonikerEntry>(MonikerEntryType::kCompositeFolder,
+                                                                std::move(text), std::move(key)));
 }
 
 CContainerCompositeFolder::CContainerCompositeFolder(Ptr<CContainerComposite> composite,

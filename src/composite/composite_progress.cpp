@@ -52,7 +52,8 @@ HRESULT GetProgressBridge(IWorkProgress* progress, ComPtr<IExtProgressBridge>& b
 {
     return Guarded(L"common/ExtensionHelper", [&] {
         auto* create = GetLibraryMgr().GetExport<CreateProgressBridgeFunction>(
-            L"Ambrel.dll", "CreateProgressBridge", L"Getting proc address for CreateProgressBridge");
+            L"Ambrel.dll", "CreateProgressBridge",
+            L"Getting proc address for CreateProgressBridge");
         ComPtr<IUnknown> object;
         ThrowIfFailed(create(progress, object.Put()),
                       L"Creating progress bridge directly from library");

@@ -36,7 +36,8 @@ HRESULT CExternalCompositeInterpreter::Open(const Ptr<IAccessToken>& token,
     return Guarded(kSource, [&] {
         DescribeContainer(*token, item.get());
         ConnectProgress();
-        const auto opener = token->HasStream() ? m_extension.As<IExtCompositeStreamOpen>() : nullptr;
+        const auto opener =
+            token->HasStream() ? m_extension.As<IExtCompositeStreamOpen>() : nullptr;
         if (opener) {
             if (const HRESULT hr = OpenArchiveFromToken(*opener, *token); SUCCEEDED(hr)) {
                 return hr;

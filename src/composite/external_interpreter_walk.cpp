@@ -42,11 +42,10 @@ HRESULT CExternalCompositeInterpreter::GetNextItem(Ptr<IContainerItemAttributes>
         MemberInfo info;
         Bstr key;
         const HRESULT hr =
-            m_itemInfo
-                ? m_itemInfo->GetNextFileInfo(info.path.Put(), key.Put(), &info.size,
-                                              &info.modified, &info.accessed, &info.created)
-                : m_extension->GetNextFileInfo(info.path.Put(), key.Put(), &info.size,
-                                               &info.modified);
+            m_itemInfo ? m_itemInfo->GetNextFileInfo(info.path.Put(), key.Put(), &info.size,
+                                                     &info.modified, &info.accessed, &info.created)
+                       : m_extension->GetNextFileInfo(info.path.Put(), key.Put(), &info.size,
+                                                      &info.modified);
         if (ThrowIfFailed(hr, L"Getting next file info") != S_OK) {
             return hr;
         }

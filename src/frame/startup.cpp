@@ -7,6 +7,7 @@
 
 #include "common/process_wide.h"
 #include "common/property_key_registry.h"
+#include "composite/library_mgr.h"
 #include "pathmoor/hollin.h"
 #include "platform/file_time.h"
 #include "platform/thread.h"
@@ -24,6 +25,7 @@ Ptr<FEATURE::IFeatureMgr> g_featureMgr;
 const Ptr<IGlobalMgr> g_globalMgr = HOLLIN::GetGlobalMgr(g_languageMgr, g_featureMgr);
 CPropertyKeyRegistry g_propertyKeys;
 const DATE g_buildDate = SystemTimeToDate(kBuildDay);
+CLibraryMgr g_libraryMgr;
 const Ptr<CQVCriticalSection> g_sharedItemMutex = boost::make_shared<CQVCriticalSection>();
 CPathmoorLibApp g_application;
 CQVCriticalSection g_factoryLock;
@@ -49,6 +51,11 @@ CPropertyKeyRegistry& GetPropertyKeyRegistry()
 DATE GetBuildDate()
 {
     return g_buildDate;
+}
+
+CLibraryMgr& GetLibraryMgr()
+{
+    return g_libraryMgr;
 }
 
 const Ptr<CQVCriticalSection>& GetSharedItemMutex()
