@@ -10,17 +10,6 @@
 namespace pathmoor {
 namespace {
 
-/// A side of the item without which it cannot be given a token.
-template <class View>
-View& Require(const Ptr<IContainerItem>& item)
-{
-    View* view = ItemAs<View>(item);
-    if (!view) {
-        ThrowFailure(Result::kInvalidData, L"Checking item can hold a token");
-    }
-    return *view;
-}
-
 HRESULT AddTempFileExtract(const IContainerItemAttributes& member, Ptr<IExtractFile>& file)
 {
     return Guarded(CContainerComposite::kSource, [&] {
@@ -59,13 +48,13 @@ HRESULT CMemberRequest::CheckTokensAvailable(const ItemVector& items, IItemToken
 
 bool CMemberRequest::NeedsExtraction(const Ptr<IContainerItem>& item) const
 {
-    const auto token = Require<ITokenizableItem>(item).GetAccessToken();
+    const auto token = RequireView<ITokenizableItem>(item).GetAccessToken();
     return !token || (m_fileRequired && !token->HasFileData());
 }
 
 void CMemberRequest::Add(const Ptr<IContainerItem>& item)
 {
-    Require<IContainerItemAttributes>(item);
+    RequireView<IContainerItemAttributes>(item);
     const CResultItemWrapper wrapper(item);
     if (wrapper.IsSubItem() && m_parms.IsSubItemTokenShared()) {
         AddSubItem(wrapper);
@@ -78,7 +67,7 @@ void CMemberRequest::Add(const Ptr<IContainerItem>& item)
 
 void CMemberRequest::AddSubItem(const CResultItemWrapper& item)
 {
-    auto& subItem = Require<ITokenizableSubItem>(item.GetItem());
+    auto& subItem = RequireView<ITokenizableSubItem>(item.GetItem());
     Ptr<CContainerComposite> owner = m_composite;
     Ptr<IContainerItem> root = subItem.GetParentItem();
     // A root that an earlier request found does not tell which outer file it is a member of.
@@ -92,7 +81,8 @@ void CMemberRequest::AddSubItem(const CResultItemWrapper& item)
     }
     // A composite is no member of itself, whatever has become of its token.
     if (NeedsExtraction(root) && !ItemAs<CContainerComposite>(root)) {
-        const auto queued = FindQueuedItem(owner, Require<IContainerItemAttributes>(root).GetKey());
+        const auto queued =
+            FindQueuedItem(owner, RequireView<IContainerItemAttributes>(root).GetKey());
         if (!queued) {
             Queue(owner, root);
             return;
@@ -123,7 +113,7 @@ HRESULT CMemberRequest::CreateExtractToMemoryInfo(const Ptr<CContainerComposite>
                                                   const Ptr<IContainerItem>& item)
 {
     return Guarded(kSource, [&] {
-        const auto& member = Require<IContainerItemAttributes>(item);
+        const auto& member = RequireView<IContainerItemAttributes>(item);
         // A stored item may ask for text from an extension that has no way of giving it.
         const bool toMemory =
             !m_fileRequired && member.HasCompositeFlag() && owner->GetInterpreter()->HasFolders();
@@ -167,8 +157,8 @@ void CMemberRequest::MakeTokens(const Group& group) const
         }
         const auto& item = group.items[i];
         if (const auto token =
-                TakeExtractedContent(file, Require<IContainerItemAttributes>(item).GetName())) {
-            Require<ITokenizableItem>(item).SetAccessToken(token);
+                TakeExtractedContent(file, RequireView<IContainerItemAttributes>(item).GetName())) {
+            RequireView<ITokenizableItem>(item).SetAccessToken(token);
         } else {
             file.SetResult(Result::kNotFound);
         }

@@ -9,6 +9,8 @@
 #include <boost/make_shared.hpp>
 
 #include "common/guard.h"
+#include "composite/composite_folder.h"
+#include "composite/interpreter_factory.h"
 #include "containers/folder/container_dir.h"
 #include "containers/folder/container_shortcut.h"
 #include "containers/moniker.h"
@@ -20,6 +22,14 @@ constexpr size_t kMaxCacheEntries = 100;
 constexpr Milliseconds kCacheExpiry = std::chrono::minutes(5);
 
 }  // namespace
+
+CContainerFactory::CContainerFactory()
+    : CContainerFactory(boost::make_shared<CCompositeInterpreterFactory>())
+{}
+
+CContainerFactory::CContainerFactory(Ptr<CCompositeInterpreterFactory> interpreters)
+    : m_interpreterFactory(std::move(interpreters))
+{}
 
 HRESULT CContainerFactory::GetContainerForPath(const std::wstring& path, Ptr<IContainer>& container)
 {
@@ -71,7 +81,7 @@ HRESULT CContainerFactory::ResolveMoniker(const IMoniker& moniker, Ptr<IContaine
 HRESULT CContainerFactory::CreateContainerForEntry(const Ptr<IContainer>& parent,
                                                    const Ptr<IMonikerEntry>& entry,
                                                    Ptr<IContainer>& container,
-                                                   IWorkProgress* /*progress*/)
+                                                   IWorkProgress* progress)
 {
     return Guarded(kSource, [&] {
         switch (entry->GetType()) {
@@ -83,11 +93,12 @@ HRESULT CContainerFactory::CreateContainerForEntry(const Ptr<IContainer>& parent
                 CreateShortCutContainer(RequireContainer(parent).GetSelf(), entry->GetText());
             return S_OK;
         case MonikerEntryType::kComposite:
-            RequireContainer(parent);
-            return E_NOTIMPL;
+            return ThrowIfFailed(m_interpreterFactory->OpenContainerWithInterpreter(
+                                     container, entry, nullptr, parent, progress),
+                                 L"Getting composite container");
         case MonikerEntryType::kCompositeFolder:
-            RequireContainer(parent);
-            return E_NOTIMPL;
+            container = RequireContainer<CContainerCompositeFolder>(parent).CreateSubFolder(entry);
+            return S_OK;
         case MonikerEntryType::kShellFolder:
             return E_NOTIMPL;
         case MonikerEntryType::kPortableDevice:

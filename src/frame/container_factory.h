@@ -14,8 +14,14 @@
 
 namespace pathmoor {
 
+class CCompositeInterpreterFactory;
+
 class CContainerFactory final : public IContainerFactory {
 public:
+    /// Without interpreters, and so unable to open any composite file.
+    CContainerFactory();
+    explicit CContainerFactory(Ptr<CCompositeInterpreterFactory> interpreters);
+
     HRESULT CreateItem(const Ptr<IMoniker>& moniker, uint32_t kind,
                        const Ptr<IContainerItemAttributes>& attributes, const Ptr<ILineList>& lines,
                        Ptr<IContainerItem>& item) override;
@@ -65,6 +71,7 @@ private:
     HRESULT CreateContainerForEntry(const Ptr<IContainer>& parent, const Ptr<IMonikerEntry>& entry,
                                     Ptr<IContainer>& container, IWorkProgress* progress);
 
+    const Ptr<CCompositeInterpreterFactory> m_interpreterFactory;
     /// Held for a whole resolution, the opening of archives and devices included.
     CQVCriticalSection m_lock;
     std::list<Ptr<CContainerCache>> m_cache;  ///< The last used first. Guarded by m_lock.

@@ -3,6 +3,7 @@
 #include <boost/make_shared.hpp>
 
 #include "common/paths.h"
+#include "composite/composite_item_attributes.h"
 #include "containers/container_file.h"
 #include "containers/folder/dir_item_attributes.h"
 #include "frame/container_factory.h"
@@ -82,7 +83,8 @@ HRESULT CContainerFactory::CreateItemFromData(
     return Guarded(kSource, [&] {
         Ptr<IContainerItemAttributes> attributes;
         if ((kind & ItemKind::kInComposite) != 0) {
-            ThrowFailure(E_NOTIMPL, L"Creating container item");
+            attributes = boost::make_shared<CCompositeItemAttributes>(
+                name, key, static_cast<double>(size), modified, accessed, created, extraInfo);
         } else {
             const CDirItemAttributes stored(name, size, modified, accessed, created, fileAttributes,
                                             extraInfo);

@@ -23,18 +23,18 @@ int32_t CountFileSystemEntries(const IMoniker& moniker)
 
 }  // namespace
 
-HRESULT CPathmoorLibData::OpenComposite(Ptr<IContainer>& /*container*/,
-                                        const Ptr<IMonikerEntry>& /*entry*/,
-                                        const Ptr<IContainer>& /*parent*/,
-                                        const Ptr<IContainerItemAttributes>& /*attributes*/,
-                                        IWorkProgress* /*progress*/)
+HRESULT CPathmoorLibData::OpenComposite(Ptr<IContainer>& container, const Ptr<IMonikerEntry>& entry,
+                                        const Ptr<IContainer>& parent,
+                                        const Ptr<IContainerItemAttributes>& attributes,
+                                        IWorkProgress* progress)
 {
-    return E_NOTIMPL;
+    return m_interpreterFactory->OpenContainerWithInterpreter(container, entry, attributes, parent,
+                                                              progress);
 }
 
-HRESULT CPathmoorLibData::RegisterInterpreter(const Ptr<IInterpreterDescriptor>& /*descriptor*/)
+HRESULT CPathmoorLibData::RegisterInterpreter(const Ptr<IInterpreterDescriptor>& descriptor)
 {
-    return E_NOTIMPL;
+    return m_interpreterFactory->RegisterInterpreter(descriptor);
 }
 
 HRESULT CPathmoorLibData::GetContainer(const Ptr<IMoniker>& moniker, IWorkProgress* progress,
@@ -81,19 +81,19 @@ HRESULT CPathmoorLibData::IsPathInScope(IResultMgr* /*manager*/, const std::wstr
     return E_NOTIMPL;
 }
 
-bool CPathmoorLibData::IsComposite(const std::wstring& /*path*/, const std::wstring& /*location*/)
+bool CPathmoorLibData::IsComposite(const std::wstring& path, const std::wstring& location)
 {
-    return false;
+    return m_interpreterFactory->FindInterpreterCandidates(path, location, nullptr) > 0;
 }
 
-bool CPathmoorLibData::HasTextInterpreter(const std::wstring& /*path*/)
+bool CPathmoorLibData::HasTextInterpreter(const std::wstring& path)
 {
-    return false;
+    return m_interpreterFactory->HasTextInterpreter(path);
 }
 
-bool CPathmoorLibData::IsTextSearchable(const std::wstring& /*path*/)
+bool CPathmoorLibData::IsTextSearchable(const std::wstring& path)
 {
-    return true;
+    return m_interpreterFactory->IsTextSearchable(path);
 }
 
 void CPathmoorLibData::ResetContainerFactory()
@@ -108,7 +108,7 @@ Ptr<CContainerFactory> CPathmoorLibData::GetSharedContainerFactory()
 {
     CAutoLock lock(GetFactoryLock());
     if (!m_containerFactory) {
-        m_containerFactory = boost::make_shared<CContainerFactory>();
+        m_containerFactory = boost::make_shared<CContainerFactory>(m_interpreterFactory);
     }
     Ptr<CContainerFactory> factory = m_containerFactory;
     // Purging waits for a running resolution, which may itself come back here.

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <boost/enable_shared_from_this.hpp>
+#include <boost/make_shared.hpp>
 
+#include "composite/interpreter_factory.h"
 #include "pathmoor/library.h"
 
 /// What the application offers for its own protection. The library has nothing to do for it.
@@ -51,6 +53,8 @@ private:
     /// Makes the factory on first use. The caller's reference keeps it through a reset.
     Ptr<CContainerFactory> GetSharedContainerFactory();
 
+    const Ptr<CCompositeInterpreterFactory> m_interpreterFactory =
+        boost::make_shared<CCompositeInterpreterFactory>();
     Ptr<CContainerFactory> m_containerFactory;  ///< Guarded by GetFactoryLock().
 };
 
