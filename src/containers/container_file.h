@@ -10,6 +10,7 @@
 #include <type_traits>
 #include <typeinfo>
 
+#include "common/guard.h"
 #include "common/item_mutex.h"
 #include "pathmoor/file_item.h"
 #include "pathmoor/item_cache.h"
@@ -141,6 +142,17 @@ template <class View>
 View* ItemAs(const Ptr<IContainerItem>& item)
 {
     return ItemAs<View>(item.get());
+}
+
+/// `ItemAs` for a view that a step needs, and fails without: a host may hand in any item.
+template <class View>
+View& RequireView(const Ptr<IContainerItem>& item)
+{
+    View* view = ItemAs<View>(item);
+    if (!view) {
+        ThrowFailure(Result::kInvalidData, L"Checking container item is valid");
+    }
+    return *view;
 }
 
 }  // namespace pathmoor

@@ -14,17 +14,6 @@
 namespace pathmoor {
 namespace {
 
-/// A host may hand in any item, but only a file item has a token.
-template <class View>
-View& RequireView(const Ptr<IContainerItem>& item)
-{
-    View* view = ItemAs<View>(item);
-    if (!view) {
-        ThrowFailure(Result::kInvalidData, L"Checking container item is valid");
-    }
-    return *view;
-}
-
 /// The file that a shortcut leads to; empty when it leads to a folder or nowhere.
 std::wstring ResolveFileTarget(const std::wstring& link)
 {
