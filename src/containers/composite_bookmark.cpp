@@ -32,6 +32,13 @@ HRESULT CContainerCompositeBookmark::OpenBookmarkedComposite(Ptr<IContainer>& co
     return Open(nullptr, container);
 }
 
+void CContainerCompositeBookmark::OpenForListing(ITraverseMgr* manager)
+{
+    if (Ptr<IContainer> root; !m_bookmarksOnly) {
+        Open(manager, root);
+    }
+}
+
 HRESULT CContainerCompositeBookmark::Open(ITraverseMgr* manager, Ptr<IContainer>& root)
 {
     const CAutoLock lock(m_section);

@@ -12,7 +12,7 @@ namespace pathmoor {
 /// on whichever thread needs it. Its first listing offers the file itself before its content.
 ///
 /// A bookmark outlives the traverse manager of the listing that made it, and so keeps none. An open
-/// can be cancelled only by the manager of the `EnumerateItems` call that causes it.
+/// can be cancelled only by the manager of the call that causes it.
 class CContainerCompositeBookmark final : public CContainerBase, public IContainerBookmark {
 public:
     /// `parent` holds the file. With `listFileOnlyWhenText`, a file that opens is offered itself
@@ -38,6 +38,9 @@ public:
     AccessType GetAccessType() override;
     HRESULT GetSearchPath(std::wstring& path) override;
     bool IsAvailable() override;
+
+    /// Does the open that a listing would do, ahead of it, so that `manager` can cancel it.
+    void OpenForListing(ITraverseMgr* manager);
 
     /// The composite file as an item of its parent; null unless a listing has delivered it.
     Ptr<IContainerItem> GetFileItem() const;

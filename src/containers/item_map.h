@@ -28,10 +28,9 @@ public:
     int32_t GetGroupCount() const { return static_cast<int32_t>(m_groups.size()); }
     /// Groups stand in the order in which their containers first appeared.
     Group GetGroupAt(int32_t index) const { return m_groups[index]; }
-
-private:
     CContainerItemList& FindOrAddGroup(IContainer* container);
 
+private:
     Ptr<IContainer> m_defaultContainer;
     std::vector<Group> m_groups;
 };

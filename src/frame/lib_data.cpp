@@ -4,6 +4,7 @@
 
 #include "frame/container_factory.h"
 #include "frame/startup.h"
+#include "search/search_func.h"
 
 namespace pathmoor {
 namespace {
@@ -62,23 +63,27 @@ HRESULT CPathmoorLibData::GetFileSystemContainer(const Ptr<IMoniker>& moniker,
     return GetSharedContainerFactory()->ResolveMoniker(*moniker, container, progress, count);
 }
 
-HRESULT CPathmoorLibData::Search(IContainerItemList* /*results*/, IResultMgr* /*manager*/,
-                                 ISearchSettings* /*settings*/, IRunningStatus* /*status*/)
+HRESULT CPathmoorLibData::Search(IContainerItemList* results, IResultMgr* manager,
+                                 ISearchSettings* settings, IRunningStatus* status)
 {
-    return E_NOTIMPL;
+    return CSearchFunc().Search(results, manager, shared_from_this(), settings, status);
 }
 
-HRESULT CPathmoorLibData::SearchItemList(IContainerItemTraversableList* /*items*/,
-                                         IContainerItemList* /*results*/, IResultMgr* /*manager*/,
-                                         ISearchSettings* /*settings*/, IWorkProgress* /*progress*/)
+HRESULT CPathmoorLibData::SearchItemList(IContainerItemTraversableList* items,
+                                         IContainerItemList* results, IResultMgr* manager,
+                                         ISearchSettings* settings, IWorkProgress* progress)
 {
-    return E_NOTIMPL;
+    return CSearchFunc().SearchItemList(items, results, manager, shared_from_this(), settings,
+                                        progress);
 }
 
-HRESULT CPathmoorLibData::IsPathInScope(IResultMgr* /*manager*/, const std::wstring& /*path*/,
-                                        IRunningStatus* /*status*/)
+HRESULT CPathmoorLibData::IsPathInScope(IResultMgr* manager, const std::wstring& path,
+                                        IRunningStatus* status)
 {
-    return E_NOTIMPL;
+    if (!m_scopeSearch) {
+        m_scopeSearch = boost::make_shared<CSearchFunc>();
+    }
+    return m_scopeSearch->IsPathInScope(manager, path, status);
 }
 
 bool CPathmoorLibData::IsComposite(const std::wstring& path, const std::wstring& location)

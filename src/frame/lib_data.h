@@ -17,6 +17,7 @@ public:
 namespace pathmoor {
 
 class CContainerFactory;
+class CSearchFunc;
 
 /// The entry object. It owns what its operations share, and hands each on to whoever does the work.
 class CPathmoorLibData final : public IPathmoorLibData,
@@ -56,6 +57,7 @@ private:
     const Ptr<CCompositeInterpreterFactory> m_interpreterFactory =
         boost::make_shared<CCompositeInterpreterFactory>();
     Ptr<CContainerFactory> m_containerFactory;  ///< Guarded by GetFactoryLock().
+    Ptr<CSearchFunc> m_scopeSearch;             ///< Keeps the lists of `IsPathInScope`.
 };
 
 }  // namespace pathmoor

@@ -11,6 +11,7 @@
 #include "pathmoor/hollin.h"
 #include "platform/file_time.h"
 #include "platform/thread.h"
+#include "search/file_type_list.h"
 
 namespace pathmoor {
 namespace {
@@ -30,6 +31,7 @@ CLibraryMgr g_libraryMgr;
 CPathmoorLibApp g_application;
 CQVCriticalSection g_factoryLock;
 CQVCriticalSection g_monikerLock;
+const CFileTypeListOwner g_fileTypeListOwner;
 
 }  // namespace
 

@@ -14,7 +14,8 @@ ItemVector CollectUnsearched(IContainerItemTraversableList& items, bool searchAg
 /// Orders by the monikers of the items' containers.
 void SortByContainer(ItemVector& items);
 
-/// Moves the item at `next`, and those that follow it in the same container, to a list of their own.
+/// Moves the item at `next`, and those that follow it in the same container, to a list of their
+/// own.
 CContainerItemList TakeGroup(ItemVector& items, size_t& next);
 
 /// Whether any of the items needs its container to get a token.

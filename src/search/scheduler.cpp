@@ -137,7 +137,8 @@ Ptr<IContainer> CSearchScheduler::GetBatchContainer(const Ptr<IContainer>& conta
     Ptr<ITraverseData> data;
     GetTraverseData(data);
     Ptr<IContainer> opened;
-    ThrowIfNotMade(data->GetCompositeContainer(container->GetMoniker(), &m_progress, opened), opened, L"Getting composite container");
+    ThrowIfNotMade(data->GetCompositeContainer(container->GetMoniker(), &m_progress, opened),
+                   opened, L"Getting composite container");
     return opened;
 }
 
@@ -151,7 +152,8 @@ void CSearchScheduler::HandBatchToExtract()
 void CSearchScheduler::GetTraverseData(Ptr<ITraverseData>& data)
 {
     if (!m_traverseData) {
-        ThrowIfNotMade(m_resultMgr->GetTraverseData(m_traverseData), m_traverseData, L"Getting traverse data");
+        ThrowIfNotMade(m_resultMgr->GetTraverseData(m_traverseData), m_traverseData,
+                       L"Getting traverse data");
     }
     data = m_traverseData;
 }

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "common/base_access_token.h"
 #include "common/guard.h"
 #include "common/progress_helper.h"
 #include "containers/item_token_list.h"
-#include "containers/token_extract_parms.h"
 #include "search/item_groups.h"
 #include "search/result_sorting.h"
 #include "search/search_func.h"
@@ -56,7 +56,8 @@ HRESULT CSearchFunc::SearchDeferredList()
     });
 }
 
-/// Returns, also after a failure, only when the content threads have finished. `parent` may be null.
+/// Returns, also after a failure, only when the content threads have finished. `parent` may be
+/// null.
 HRESULT CSearchFunc::SearchMonikerItems(IContainerItemTraversableList& items, bool releaseAsYouGo,
                                         const Ptr<ISortSpec>& sortSpec, IWorkProgress* parent)
 {
@@ -166,9 +167,10 @@ HRESULT CSearchFunc::ExtractItemToken(const Ptr<IContainer>& container,
                                       const Ptr<IContainerItem>& item)
 {
     return Guarded(kSource, [&] {
-        const HRESULT hr = m_resultMgr->WantsItemToken(item)
-                               ? ThrowIfFailed(ObtainToken(container, item), L"Getting access token")
-                               : S_OK;
+        const HRESULT hr =
+            m_resultMgr->WantsItemToken(item)
+                ? ThrowIfFailed(ObtainToken(container, item), L"Getting access token")
+                : S_OK;
         if (m_results) {
             m_results->AddContainerItem(container.get(), item);
         }

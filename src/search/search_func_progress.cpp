@@ -108,8 +108,9 @@ HRESULT CSearchFunc::AddContainerWarning(IContainer& container)
 {
     return Guarded(kSource, [&] {
         const auto* bookmark = dynamic_cast<const CContainerCompositeBookmark*>(&container);
-        const auto file =
-            bookmark ? boost::dynamic_pointer_cast<IContainerFile>(bookmark->GetFileItem()) : nullptr;
+        const auto file = bookmark
+                              ? boost::dynamic_pointer_cast<IContainerFile>(bookmark->GetFileItem())
+                              : nullptr;
         if (!file || !bookmark->GetBookmarkAttributes()->IsTextSearchable()) {
             AddMessage(bookmark ? MessageKind::kWarning : MessageKind::kError,
                        container.GetMoniker()->GetDisplayPath());

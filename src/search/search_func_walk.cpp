@@ -154,8 +154,8 @@ HRESULT CSearchFunc::ListContainer(const Ptr<IContainer>& container, IContainerI
     return Guarded(kSource, [&] {
         // A composite file that did not open is listed as a plain file. No other thread may see
         // that item before its warning is attached.
-        const bool holdBack =
-            files && dynamic_cast<IContainerBookmark*>(container.get()) && !container->IsAvailable();
+        const bool holdBack = files && dynamic_cast<IContainerBookmark*>(container.get()) &&
+                              !container->IsAvailable();
         CContainerItemMap heldBack(container);
         CForwardContainerList sink({.foundFolders = m_deliverFoundFolders ? m_results : nullptr,
                                     .files = holdBack ? &heldBack : files,
