@@ -1,0 +1,224 @@
+#include "extensions/archive/archive_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+
+#include "extensions/archive/member_names.h"
+#include "extensions/archive/packing.h"
+
+namespace pathmoor::archives {
+namespace {
+
+constexpr size_t kReturnsUntilAllAreKept = 3;
+
+}  // namespace
+
+CArchiveFile::CArchiveFile(CancelQuestion isCancelled)
+{
+    m_source.isCancelled = std::move(isCancelled);
+}
+
+HRESULT CArchiveFile::Open(const std::string& path)
+{
+    m_source.file = OpenNativePath(path, O_RDONLY | O_NONBLOCK);
+    struct stat status {};
+    if (!m_source.file || fstat(m_source.file.Get(), &status) != 0) {
+        return ErrnoResult();
+    }
+    m_source.size = status.st_size;
+    return S_ISREG(status.st_mode) ? DetectPacking(m_source, m_packing) : kNoArchive;
+}
+
+HRESULT CArchiveFile::Find(size_t ordinal, const Member*& member)
+{
+    if (ordinal >= m_members.Count()) {
+        if (const HRESULT hr = MoveTo(ordinal + 1); hr != S_OK) {
+            return hr;
+        }
+    }
+    member = &m_members[ordinal];
+    return S_OK;
+}
+
+HRESULT CArchiveFile::Extract(size_t ordinal, const Target& target)
+{
+    const Member* known = ordinal < m_members.Count() ? &m_members[ordinal] : nullptr;
+    if (known && FAILED(known->failure)) {
+        return known->failure;
+    }
+
+    CTargetFile file;
+    HRESULT hr = file.Create(target.folder + '/' + target.name);
+    if (SUCCEEDED(hr) && known && known->lackedRoom) {
+        // On a full disk every member is asked for twice, which must not cost a pass each.
+        hr = file.CheckRoom(known->size.value_or(0));
+    }
+    if (FAILED(hr)) {
+        return hr;
+    }
+
+    if (const CSpool::Entry* kept = m_spool.Find(ordinal)) {
+        hr = file.Content().CopyFrom(kept->region, kept->size, m_source.isCancelled);
+    } else {
+        if (known && ordinal < std::min(m_position, m_furthestExtracted)) {
+            NoteReturn(ordinal, target.folder);
+        }
+        hr = Unpack(ordinal, file.Content());
+    }
+    if (SUCCEEDED(hr)) {
+        file.Keep();
+    }
+    return hr;
+}
+
+HRESULT CArchiveFile::Unpack(size_t ordinal, const Region& target)
+{
+    m_furthestExtracted = std::max(m_furthestExtracted, ordinal + 1);
+    Member member;
+    HRESULT hr = m_end && ordinal >= m_end->ordinal ? m_end->result : MoveTo(ordinal);
+    if (hr == S_OK) {
+        hr = ReadHeader(member);
+    }
+    if (hr != S_OK) {
+        DropReader();
+        return hr == S_FALSE ? kNoSuchMember : hr;
+    }
+
+    hr = UnpackCurrent(member, target);
+    if (SUCCEEDED(hr)) {
+        KeepCopy(ordinal, target);
+    }
+    return hr;
+}
+
+HRESULT CArchiveFile::MoveTo(size_t ordinal)
+{
+    if (m_end && ordinal > m_end->ordinal) {
+        return m_end->result;
+    }
+    if (ordinal < m_position) {
+        DropReader();
+    }
+    for (bool mayKeep = true; m_position < ordinal;) {
+        const HRESULT hr = PassMember(mayKeep);
+        if (hr == S_OK) {
+            mayKeep = mayKeep && m_reader;
+            continue;
+        }
+        const size_t position = m_position;
+        const bool onlySkipped = !m_reader->HasUnpacked();
+        DropReader();
+        if (FAILED(hr) && !IsLasting(hr)) {
+            return hr;
+        }
+        if (hr == S_FALSE || onlySkipped) {
+            m_end = {position, hr};
+            return hr;
+        }
+        mayKeep = false;
+    }
+    return S_OK;
+}
+
+HRESULT CArchiveFile::PassMember(bool mayKeep)
+{
+    Member member;
+    if (const HRESULT hr = ReadHeader(member); hr != S_OK) {
+        return hr;
+    }
+    const size_t ordinal = m_position;
+    if (const auto place = mayKeep ? PlaceToKeep(ordinal, member) : std::nullopt) {
+        const HRESULT hr = UnpackCurrent(member, *place);
+        if (SUCCEEDED(hr)) {
+            m_spool.Add(ordinal, *m_members[ordinal].size);
+        } else if (m_members[ordinal].lackedRoom) {
+            m_spool.Close();
+        }
+        return S_OK;
+    }
+    const HRESULT hr = m_reader->Skip(member);
+    if (SUCCEEDED(hr)) {
+        Advance(member);
+    }
+    return hr;
+}
+
+HRESULT CArchiveFile::ReadHeader(Member& member)
+{
+    if (!m_reader) {
+        m_reader.emplace(m_source, m_packing);
+    }
+    const HRESULT hr = m_reader->Next(member);
+    if (hr == S_OK && m_position < m_members.Count()) {
+        member.size = member.size ? member.size : m_members[m_position].size;
+        member.failure = m_members[m_position].failure;
+    }
+    return hr;
+}
+
+HRESULT CArchiveFile::UnpackCurrent(Member& member, const Region& target)
+{
+    HRESULT hr = member.failure;
+    if (SUCCEEDED(hr)) {
+        hr = m_reader->Unpack(member, target);
+    } else {
+        m_reader->Skip(member);
+    }
+
+    const size_t ordinal = m_position;
+    Advance(member);
+    if (IsLasting(hr)) {
+        m_members[ordinal].failure = hr;
+    } else if (FAILED(hr) && hr != kCancelled) {
+        m_members[ordinal].lackedRoom = true;
+    }
+    if (!m_reader->IsSound()) {
+        DropReader();
+    }
+    return hr;
+}
+
+void CArchiveFile::Advance(Member& member)
+{
+    if (m_position++ == m_members.Count()) {
+        m_members.Add(std::move(member));
+    }
+}
+
+void CArchiveFile::DropReader()
+{
+    m_reader.reset();
+    m_position = 0;
+}
+
+void CArchiveFile::NoteReturn(size_t ordinal, const std::string& folder)
+{
+    m_spool.Open(folder);
+    if (m_keptSuffixes.size() < kReturnsUntilAllAreKept) {
+        m_keptSuffixes.emplace_back(SuffixOf(m_members[ordinal].path));
+    }
+}
+
+std::optional<Region> CArchiveFile::PlaceToKeep(size_t ordinal, const Member& member)
+{
+    const bool wanted = m_keptSuffixes.size() == kReturnsUntilAllAreKept ||
+                        std::ranges::count(m_keptSuffixes, SuffixOf(member.path)) != 0;
+    if (!wanted || !member.size || FAILED(member.failure) || m_spool.Find(ordinal)) {
+        return std::nullopt;
+    }
+    return m_spool.MakeRoom(*member.size);
+}
+
+/// A nested archive that does not open is asked for a second time, to be searched as bytes.
+void CArchiveFile::KeepCopy(size_t ordinal, const Region& content)
+{
+    const Member& member = m_members[ordinal];
+    const auto place = PlaceToKeep(ordinal, member);
+    if (place && SUCCEEDED(place->CopyFrom(content, *member.size, m_source.isCancelled))) {
+        m_spool.Add(ordinal, *member.size);
+    }
+}
+
+}  // namespace pathmoor::archives

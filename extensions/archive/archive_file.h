@@ -1,0 +1,74 @@
+#pragma once
+
+// Members by ordinal, in any order, from a format that can only be read forwards.
+//
+// - `m_reader` is the one pass in hand. It always stands between two members, before `m_position`.
+// - `m_members` holds what any pass has learnt, so describing a member, or failing one that is
+//   known to be damaged, moves nothing.
+// - A request for a member behind the reader starts a new pass. As more of its kind are likely to
+//   follow (the nested archives, the files that a pattern picks), passes from then on keep members
+//   with that suffix in `m_spool`; after a few such returns, all members. Requests that only go
+//   forwards never write to it.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "extensions/archive/reader.h"
+#include "extensions/archive/spool.h"
+
+namespace pathmoor::archives {
+
+/// Where a member is to be written, in native names.
+struct Target {
+    std::string folder;
+    std::string name;
+};
+
+class CArchiveFile {
+public:
+    explicit CArchiveFile(CancelQuestion isCancelled);
+
+    HRESULT Open(const std::string& path);
+    bool IsCompressedFile() const { return m_packing == Packing::kCompressedFile; }
+
+    /// S_FALSE beyond the last member. Where the archive breaks off this fails, from the member
+    /// that is cut short on.
+    HRESULT Find(size_t ordinal, const Member*& member);
+
+    /// A failure leaves no file.
+    HRESULT Extract(size_t ordinal, const Target& target);
+
+private:
+    /// No pass gets to this ordinal, for this reason: S_FALSE or a lasting failure.
+    struct End {
+        size_t ordinal;
+        HRESULT result;
+    };
+
+    HRESULT Unpack(size_t ordinal, const Region& target);
+    HRESULT MoveTo(size_t ordinal);
+    HRESULT PassMember(bool mayKeep);
+    HRESULT ReadHeader(Member& member);
+    HRESULT UnpackCurrent(Member& member, const Region& target);
+    void Advance(Member& member);
+    void DropReader();
+
+    void NoteReturn(size_t ordinal, const std::string& folder);
+    std::optional<Region> PlaceToKeep(size_t ordinal, const Member& member);
+    void KeepCopy(size_t ordinal, const Region& content);
+
+    Source m_source;
+    Packing m_packing = Packing::kArchive;
+    CMemberList m_members;
+    std::optional<End> m_end;
+
+    std::optional<CReader> m_reader;
+    size_t m_position = 0;
+
+    CSpool m_spool;
+    size_t m_furthestExtracted = 0;           ///< One past it; a request below this is a return.
+    std::vector<std::string> m_keptSuffixes;  ///< One for each return, until there are too many.
+};
+
+}  // namespace pathmoor::archives
