@@ -6,6 +6,7 @@
 #include <new>
 #include <span>
 
+#include "platform/com_values.h"
 #include "platform/posix/properties.h"
 
 namespace {
@@ -139,4 +140,25 @@ HRESULT PropVariantClear(PROPVARIANT* value)
     }
     PropVariantInit(value);
     return S_OK;
+}
+
+HRESULT PropVariantCopy(PROPVARIANT* copy, const PROPVARIANT* value)
+{
+    *copy = *value;
+    bool isCopied = true;
+    if (value->vt == VT_BSTR && value->bstrVal) {
+        copy->bstrVal = SysAllocStringLen(value->bstrVal, SysStringLen(value->bstrVal));
+        isCopied = copy->bstrVal != nullptr;
+    } else if (value->vt == VT_LPWSTR && value->pwszVal) {
+        copy->pwszVal = pathmoor::TaskString::Copy(value->pwszVal).Detach();
+        isCopied = copy->pwszVal != nullptr;
+    } else if (value->vt == VT_CLSID && value->puuid) {
+        void* memory = CoTaskMemAlloc(sizeof(CLSID));
+        copy->puuid = memory ? new (memory) CLSID(*value->puuid) : nullptr;
+        isCopied = copy->puuid != nullptr;
+    }
+    if (!isCopied) {
+        PropVariantInit(copy);
+    }
+    return isCopied ? S_OK : E_OUTOFMEMORY;
 }

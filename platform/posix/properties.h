@@ -39,3 +39,6 @@ inline void PropVariantInit(PROPVARIANT* value)
 }
 
 PATHMOOR_PLATFORM_API HRESULT PropVariantClear(PROPVARIANT* value);
+
+/// Overwrites `copy` without clearing it.
+PATHMOOR_PLATFORM_API HRESULT PropVariantCopy(PROPVARIANT* copy, const PROPVARIANT* value);

@@ -9,11 +9,14 @@
 #include <boost/make_shared.hpp>
 
 #include "common/guard.h"
+#include "common/progress_helper.h"
 #include "composite/composite_folder.h"
 #include "composite/interpreter_factory.h"
+#include "containers/device/container_portable_device.h"
 #include "containers/folder/container_dir.h"
 #include "containers/folder/container_shortcut.h"
 #include "containers/moniker.h"
+#include "containers/shell/container_shell_folder.h"
 
 namespace pathmoor {
 namespace {
@@ -100,9 +103,11 @@ HRESULT CContainerFactory::CreateContainerForEntry(const Ptr<IContainer>& parent
             container = RequireContainer<CContainerCompositeFolder>(parent).CreateSubFolder(entry);
             return S_OK;
         case MonikerEntryType::kShellFolder:
-            return E_NOTIMPL;
+            return ThrowIfFailed(CreateRootShellFolderFromEntry(*entry, container),
+                                 L"Creating root shell item");
         case MonikerEntryType::kPortableDevice:
-            return E_NOTIMPL;
+            container = CreateDeviceForEntry(parent, *entry, progress);
+            return S_OK;
         case MonikerEntryType::kNoContainer:
             break;
         }
@@ -120,6 +125,23 @@ Ptr<IContainer> CContainerFactory::CreateFolderForEntry(const Ptr<IContainer>& p
         return CreateTargetDirContainer(*shortcut, entry.GetText());
     }
     return CreateSubDirContainer(RequireContainer<CContainerDir>(parent), entry.GetText());
+}
+
+Ptr<IContainer> CContainerFactory::CreateDeviceForEntry(const Ptr<IContainer>& parent,
+                                                        const IMonikerEntry& entry,
+                                                        IWorkProgress* progress)
+{
+    CProgressHelper cancel(progress);
+    Ptr<IContainer> container;
+    if (parent) {
+        const auto& device = RequireContainer<CContainerPortableDevice>(parent);
+        ThrowIfFailed(CreateSubFolderFromEntry(device, entry, container, &cancel),
+                      L"Creating sub device folder");
+    } else {
+        ThrowIfFailed(CreateDeviceRootFromEntry(entry, container, &cancel),
+                      L"Creating portable device item");
+    }
+    return container;
 }
 
 Ptr<CContainerCache> CContainerFactory::LookupCacheEntry(const IMoniker& moniker)

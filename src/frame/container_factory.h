@@ -64,6 +64,9 @@ private:
 
     static Ptr<IContainer> CreateFolderForEntry(const Ptr<IContainer>& parent,
                                                 const IMonikerEntry& entry);
+    static Ptr<IContainer> CreateDeviceForEntry(const Ptr<IContainer>& parent,
+                                                const IMonikerEntry& entry,
+                                                IWorkProgress* progress);
 
     /// The moniker's entry, which is new and empty when there was none. The caller holds m_lock.
     Ptr<CContainerCache> LookupCacheEntry(const IMoniker& moniker);

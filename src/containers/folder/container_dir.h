@@ -20,7 +20,9 @@
 
 namespace pathmoor {
 
-class CContainerDir final : public CContainerBase, public IContainerShell {
+class CContainerDir final : public CContainerBase,
+                            public IContainerModifiable,
+                            public IContainerShell {
 public:
     /// Use `CreateRootDirContainer`.
     explicit CContainerDir(const std::wstring& path);
@@ -38,6 +40,10 @@ public:
     std::wstring GetName() const override { return m_name; }
     HRESULT GetSearchPath(std::wstring& path) override;
     bool IsAvailable() override;
+
+    bool CanRename(const Ptr<IContainerItem>& item) const override;
+    HRESULT RenameItem(const Ptr<IContainerItem>& item, const std::wstring& newName,
+                       std::wstring* finalName) override;
 
     bool IsPathInChain(const std::wstring& path) override;
 

@@ -5,10 +5,10 @@
 #include "common/base_access_token.h"
 #include "common/guard.h"
 #include "common/paths.h"
-#include "containers/container_file.h"
 #include "containers/folder/container_dir.h"
 #include "containers/folder/dir_item_attributes.h"
 #include "containers/folder/shell_link.h"
+#include "containers/item_token.h"
 #include "containers/token_loop.h"
 
 namespace pathmoor {
@@ -42,9 +42,9 @@ std::wstring GetShortcutTarget(const Ptr<IContainerItem>& item, const std::wstri
     return target;
 }
 
-std::wstring GetContentPath(const Ptr<IContainerItem>& item, std::wstring folder)
+std::wstring GetContentPath(const Ptr<IContainerItem>& item, std::wstring folder,
+                            const std::wstring& name)
 {
-    const std::wstring name = RequireView<IContainerItemAttributes>(item).GetFileName();
     std::wstring path = JoinExactPath(std::move(folder), name);
     if (IsShortcutPath(name)) {
         if (std::wstring target = GetShortcutTarget(item, path); !target.empty()) {
@@ -60,19 +60,15 @@ HRESULT CContainerDir::GetAccessToken(const Ptr<IContainerItem>& item, Ptr<IAcce
                                       ITokenExtractParms* /*parms*/, IWorkProgress* /*progress*/)
 {
     return Guarded(kSource, [&] {
-        auto& owner = RequireView<ITokenizableItem>(item);
-        Ptr<IAccessToken> stored = owner.GetAccessToken();
-        if (!stored) {
+        return GetOrMakeToken(item, token, [&](const IContainerItemAttributes& attributes) {
             std::wstring folder;
             ThrowIfFailed(GetSearchPath(folder), L"Getting search path");
-            ThrowIfFailed(CreateDirAccessToken(GetContentPath(item, std::move(folder)), stored),
+            std::wstring path = GetContentPath(item, std::move(folder), attributes.GetFileName());
+            Ptr<IAccessToken> made;
+            ThrowIfFailed(CreateDirAccessToken(std::move(path), made),
                           L"Creating new token for dir item");
-            owner.SetAccessToken(stored);
-        }
-        if (token) {
-            *token = std::move(stored);
-        }
-        return S_OK;
+            return made;
+        });
     });
 }
 
