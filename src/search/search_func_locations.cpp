@@ -5,9 +5,12 @@
 
 #include "common/guard.h"
 #include "common/paths.h"
+#include "containers/device/container_portable_device.h"
 #include "containers/folder/container_dir.h"
 #include "containers/folder/container_single_file.h"
 #include "containers/folder/shell_link.h"
+#include "containers/shell/container_shell_folder.h"
+#include "containers/shell/shell_func.h"
 #include "search/search_func.h"
 #include "search/traverse_mgrs.h"
 
@@ -19,6 +22,24 @@ constexpr int32_t kRootDepth = 1;
 std::wstring WithoutTrailingBlanksAndSeparators(std::wstring_view path)
 {
     return std::wstring(path.substr(0, path.find_last_not_of(L" \\") + 1));
+}
+
+Ptr<IContainerItem> ResolveDevice(const std::wstring& deviceId, std::wstring_view path,
+                                  IRunningStatus* cancel)
+{
+    const std::wstring name(WithoutTrailingSeparators(path));
+    Ptr<IContainer> root;
+    ThrowIfFailed(CreateDeviceRootContainer(deviceId, name, root, cancel), L"Creating root device");
+    return boost::dynamic_pointer_cast<IContainerItem>(root);
+}
+
+Ptr<IContainerItem> ResolveShellFolder(const std::wstring& name)
+{
+    ComPtr<IShellItem> item;
+    ThrowIfFailed(GetShellItemUnderComputer(name, item), L"Getting shell folder item");
+    Ptr<IContainer> root;
+    ThrowIfFailed(CreateRootShellFolder(*item, root), L"Creating root shell folder");
+    return boost::dynamic_pointer_cast<IContainerItem>(root);
 }
 
 }  // namespace
@@ -87,9 +108,11 @@ HRESULT CSearchFunc::ResolveInclusionEntry(const ISearchLocation& location,
             ResolvePath(location, path, roots);
             return S_OK;
         case LocationType::kPortableDevice:
-            ThrowFailure(E_NOTIMPL, L"Creating root device");
+            roots.AddItem(ResolveDevice(location.GetDeviceId(), path, m_status));
+            return S_OK;
         case LocationType::kShellFolder:
-            ThrowFailure(E_NOTIMPL, L"Getting shell folder item");
+            roots.AddItem(ResolveShellFolder(path));
+            return S_OK;
         }
         ThrowFailure(Result::kInvalidPath, L"Checking path type");
     });
