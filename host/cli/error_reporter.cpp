@@ -1,0 +1,149 @@
+#include "cli/error_reporter.h"
+
+#include <algorithm>
+
+#include <boost/make_shared.hpp>
+
+#include "cli/failure.h"
+#include "cli/item_paths.h"
+#include "pathmoor/hollin.h"
+
+namespace pathmoor::cli {
+namespace {
+
+constexpr std::string_view kNotAnArchive = "Cannot be opened as an archive";
+
+// The library's texts. A display path follows those that end in a colon.
+constexpr std::wstring_view kTooDeep = L"Path exceeds max depth: ";
+constexpr std::wstring_view kLocationFailed = L"Errors reported whilst resolving: ";
+constexpr std::wstring_view kRootFailed = L"Errors reported whilst searching: ";
+constexpr std::wstring_view kContainerLost = L"Unable to retrieve container: ";
+constexpr std::wstring_view kOpenFailed = L"Opening file with interpreter";
+
+/// Steps that cost results of the container that was entered last.
+constexpr std::wstring_view kContainerSteps[] = {
+    L"Getting access token for container",
+    L"Getting interpreter for container",
+    L"Searching immediate list",
+    L"Trying to traverse list",
+};
+
+/// Steps that cost results, wherever they fail.
+constexpr std::wstring_view kSearchSteps[] = {
+    L"Adding thread",          L"Checking deferred search still valid",
+    L"Deferred search failed", L"Getting content searcher for file",
+    L"Starting thread",
+};
+
+bool IsAmong(std::span<const std::wstring_view> steps, std::wstring_view step)
+{
+    return std::ranges::find(steps, step) != steps.end();
+}
+
+/// A file that merely is no archive earns a warning, which the notifier gives.
+bool BlamesFormat(HRESULT hr)
+{
+    return hr == HRESULT_FROM_WIN32(ERROR_BAD_FORMAT) ||
+           hr == HRESULT_FROM_WIN32(ERROR_INVALID_DATA);
+}
+
+class CLogMgr final : public ILogMgr {
+public:
+    explicit CLogMgr(Ptr<IQVLog> log) : m_log(std::move(log)) {}
+
+    void GetLog(Ptr<IQVLog>& log) override { log = m_log; }
+    void OnThreadExit(bool /*releaseAll*/) override {}
+
+private:
+    const Ptr<IQVLog> m_log;
+};
+
+void SetLogMgr(const Ptr<ILogMgr>& manager)
+{
+    Ptr<RES::ILanguageMgr> language;
+    Ptr<FEATURE::IFeatureMgr> features;
+    HOLLIN::GetGlobalMgr(language, features)->SetService(ServiceId::kLogMgr, manager);
+}
+
+}  // namespace
+
+void CErrorReporter::AddMessage(MessageKind kind, const std::wstring& text)
+{
+    if (m_job.status.IsCancelled()) {
+        return;
+    }
+    if (kind == MessageKind::kWarning) {
+        m_job.messages.Warning(Subject(text), kNotAnArchive);
+    } else if (kind == MessageKind::kError && text.starts_with(kTooDeep)) {
+        m_job.messages.Error(m_trail.Subject(), DescribeResult(Result::kMaxDepthExceeded));
+    } else if (kind == MessageKind::kError) {
+        // Unless the log has given another reason already, the container has gone.
+        const bool isLocation = text == m_trail.Location()->GetPath();
+        m_job.messages.Error(isLocation ? m_trail.Location()->Paths().given : Subject(text),
+                             DescribeErrno(ENOENT));
+    }
+}
+
+void CErrorReporter::AddNotifiedItem(const Ptr<IContainerFile>& item)
+{
+    if (m_job.status.IsCancelled()) {
+        return;
+    }
+    const auto file = item->GetAttributes();
+    const Ptr<IMoniker> folder = dynamic_cast<IContainerItem&>(*item).GetMoniker();
+    m_job.messages.Warning(
+        CItemPaths().Spell(LocationOf(*file, *m_job.locations.front()), folder, *file),
+        kNotAnArchive);
+}
+
+// What fails on other threads is the content of a file, which its searcher reports.
+void CErrorReporter::LogError(const CCP_Exception& record, const std::wstring& /*text*/)
+{
+    if (m_job.status.IsCancelled()) {
+        return;
+    }
+    if (IsAmong(kSearchSteps, record.text)) {
+        m_job.messages.Error("the search is incomplete", DescribeResult(record.hr));
+    } else if (std::this_thread::get_id() == m_walker) {
+        LogOnWalk(record);
+    }
+}
+
+void CErrorReporter::LogOnWalk(const CCP_Exception& record)
+{
+    const std::wstring_view step = record.text;
+    const auto report = [&](std::string_view subject) {
+        m_job.messages.Error(subject, DescribeResult(record.hr));
+    };
+    if (IsAmong(kContainerSteps, step) || (step == kOpenFailed && !BlamesFormat(record.hr))) {
+        report(m_trail.Subject());
+    } else if (step.starts_with(kLocationFailed)) {
+        report(m_trail.Location()->Paths().given);
+    } else if (step.starts_with(kRootFailed)) {
+        report(Subject(step.substr(kRootFailed.size())));
+    } else if (step.starts_with(kContainerLost)) {
+        report(Subject(step.substr(kContainerLost.size())));
+    }
+}
+
+std::string CErrorReporter::Subject(std::wstring_view displayPath) const
+{
+    // A deferred search comes back to earlier locations.
+    const auto holds = [&](const Ptr<CLocation>& location) { return location->Holds(displayPath); };
+    const auto other = std::ranges::find_if(m_job.locations, holds);
+    const CLocation& location =
+        holds(m_trail.Location()) || other == m_job.locations.end() ? *m_trail.Location() : **other;
+    return std::string(location.AsSubject(location.Spell(displayPath)));
+}
+
+CLogRegistration::CLogRegistration(Ptr<IQVLog> log)
+{
+    SetLogMgr(boost::make_shared<CLogMgr>(std::move(log)));
+}
+
+CLogRegistration::~CLogRegistration()
+{
+    SetLogMgr(nullptr);
+}
+
+}  // namespace pathmoor::cli
