@@ -25,6 +25,18 @@ bool WantsTarget(std::wstring_view extraInfo)
 
 }  // namespace
 
+std::wstring CSharedText::Get() const
+{
+    const Ptr<const std::wstring> text = boost::atomic_load(&m_text);
+    return text ? *text : std::wstring();
+}
+
+void CSharedText::Set(std::wstring_view text)
+{
+    Ptr<const std::wstring> copy = text.empty() ? nullptr : boost::make_shared<std::wstring>(text);
+    boost::atomic_store(&m_text, std::move(copy));
+}
+
 template <class FileData>
 void CDirItemAttributes::ReadFileData(const FileData& data)
 {
@@ -62,7 +74,7 @@ CDirItemAttributes::CDirItemAttributes(std::wstring name, uint64_t size, FILETIM
 
 std::wstring CDirItemAttributes::GetExtraInfo() const
 {
-    return std::wstring(m_shortcutTarget.empty() ? kWithoutTarget : kWithTarget);
+    return std::wstring(GetShortcutTarget().empty() ? kWithoutTarget : kWithTarget);
 }
 
 Ptr<IContainerItemAttributes> CDirItemAttributes::Clone() const

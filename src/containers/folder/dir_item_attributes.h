@@ -10,6 +10,22 @@ namespace pathmoor {
 /// Stands for the target of a shortcut that is wanted, but has not been looked up yet.
 constexpr std::wstring_view kUnresolvedTarget = L"{475A9EB1-A53C-46D7-94C5-118017929040}";
 
+/// A text that one thread may replace while others read or copy it.
+class CSharedText {
+public:
+    CSharedText() = default;
+    explicit CSharedText(std::wstring_view text) { Set(text); }
+    CSharedText(const CSharedText& other) : m_text(boost::atomic_load(&other.m_text)) {}
+    CSharedText& operator=(const CSharedText&) = delete;
+    ~CSharedText() = default;
+
+    std::wstring Get() const;
+    void Set(std::wstring_view text);
+
+private:
+    Ptr<const std::wstring> m_text;  ///< Null for an empty text. Only loaded and stored atomically.
+};
+
 /// The attributes of a file or folder on disk.
 class CDirItemAttributes : public CItemAttributesBase, public IContainerItemAttributesModifiable {
 public:
@@ -32,8 +48,9 @@ public:
     uint64_t GetRenameTime() const final { return m_renameTime; }
 
     /// The file whose content stands for a shortcut's: a full path, `kUnresolvedTarget`, or empty.
-    const std::wstring& GetShortcutTarget() const { return m_shortcutTarget; }
-    void SetShortcutTarget(std::wstring_view target) { m_shortcutTarget = target; }
+    /// A content thread may set it after the host has been given the item.
+    std::wstring GetShortcutTarget() const { return m_shortcutTarget.Get(); }
+    void SetShortcutTarget(std::wstring_view target) { m_shortcutTarget.Set(target); }
 
 private:
     template <class FileData>
@@ -41,7 +58,7 @@ private:
 
     DWORD m_fileAttributes = 0;
     uint64_t m_renameTime = 0;
-    std::wstring m_shortcutTarget;
+    CSharedText m_shortcutTarget;
 };
 
 /// An item of a shell or device container, rebuilt from what a host stored. Its container finds it
