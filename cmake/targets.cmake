@@ -19,15 +19,19 @@ function(pathmoor_compile_as_test target)
     set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE OFF)
 endfunction()
 
-# pathmoor_add_test(<name> [INTERNAL] SOURCES <file>... [LIBRARIES <library>...]
-#                   [DEPENDS <target>...])
+# pathmoor_add_test(<name> [INTERNAL | LOADS_LIBRARY] SOURCES <file>...
+#                   [LIBRARIES <library>...] [DEPENDS <target>...])
 #
 # A GoogleTest program. It links PathmoorLib as a host does or, with INTERNAL, holds the library's
-# code itself and sees its private headers. DEPENDS names what it loads or starts at run time.
+# code itself and sees its private headers. With LOADS_LIBRARY it links neither, and loads the
+# library itself. DEPENDS names what else it loads or starts at run time.
 function(pathmoor_add_test name)
-    cmake_parse_arguments(PARSE_ARGV 1 arg INTERNAL "" "SOURCES;LIBRARIES;DEPENDS")
+    cmake_parse_arguments(PARSE_ARGV 1 arg "INTERNAL;LOADS_LIBRARY" "" "SOURCES;LIBRARIES;DEPENDS")
     if(arg_INTERNAL)
         set(library pathmoor_internals)
+    elseif(arg_LOADS_LIBRARY)
+        set(library "")
+        list(APPEND arg_DEPENDS PathmoorLib)
     else()
         set(library PathmoorLib)
     endif()

@@ -8,6 +8,7 @@
 
 #include "pathmoor/tessary.h"
 #include "platform/handle.h"
+#include "support/folder_link.h"
 
 namespace pathmoor::test {
 namespace {
@@ -38,7 +39,9 @@ CTempTree::CTempTree()
 
 CTempTree::~CTempTree()
 {
-    RemoveTree(m_root);
+    // Without the prefix, Windows drops the blank at the end of a name.
+    RemoveTree(LR"(\\?\)" + m_root);
+    RemoveLeftoverLinks(m_root);
 }
 
 std::wstring CTempTree::Path(std::wstring_view relative) const
