@@ -34,7 +34,7 @@ HRESULT CArchiveFile::Open(const std::string& path)
 HRESULT CArchiveFile::Find(size_t ordinal, const Member*& member)
 {
     if (ordinal >= m_members.Count()) {
-        if (const HRESULT hr = MoveTo(ordinal + 1); hr != S_OK) {
+        if (const HRESULT hr = MoveTo(ordinal + 1, false); hr != S_OK) {
             return hr;
         }
     }
@@ -77,7 +77,7 @@ HRESULT CArchiveFile::Unpack(size_t ordinal, const Region& target)
 {
     m_furthestExtracted = std::max(m_furthestExtracted, ordinal + 1);
     Member member;
-    HRESULT hr = m_end && ordinal >= m_end->ordinal ? m_end->result : MoveTo(ordinal);
+    HRESULT hr = m_end && ordinal >= m_end->ordinal ? m_end->result : MoveTo(ordinal, true);
     if (hr == S_OK) {
         hr = ReadHeader(member);
     }
@@ -86,14 +86,43 @@ HRESULT CArchiveFile::Unpack(size_t ordinal, const Region& target)
         return hr == S_FALSE ? kNoSuchMember : hr;
     }
 
+    const int64_t earlierBreak = m_lastBreak;
     hr = UnpackCurrent(member, target);
     if (SUCCEEDED(hr)) {
         KeepCopy(ordinal, target);
+    } else if (hr == kDamaged && !m_reader && m_lastBreak == earlierBreak) {
+        MarkSharedDamage(ordinal);
     }
     return hr;
 }
 
-HRESULT CArchiveFile::MoveTo(size_t ordinal)
+/// In a solid archive one flaw takes the rest of its stream with it. Finding that out member by
+/// member would unpack the stream's start for each, so this looks ahead in growing steps.
+void CArchiveFile::MarkSharedDamage(size_t last)
+{
+    for (size_t step = 1; BreaksAtTheSamePlace(last + step); last += step, step *= 2) {
+        for (size_t ordinal = last + 1; ordinal < last + step; ++ordinal) {
+            if (Member& member = m_members[ordinal]; member.size != 0) {
+                member.failure = kDamaged;
+            }
+        }
+        m_members[last + step].failure = kDamaged;
+    }
+}
+
+bool CArchiveFile::BreaksAtTheSamePlace(size_t ordinal)
+{
+    Member member;
+    bool same = false;
+    if (MoveTo(ordinal, false) == S_OK && ReadHeader(member) == S_OK) {
+        same = m_reader->Unpack(member, nullptr) == kDamaged && m_reader->Place() == m_lastBreak;
+        Advance(member);
+    }
+    DropReader();
+    return same;
+}
+
+HRESULT CArchiveFile::MoveTo(size_t ordinal, bool mayKeep)
 {
     if (m_end && ordinal > m_end->ordinal) {
         return m_end->result;
@@ -101,7 +130,7 @@ HRESULT CArchiveFile::MoveTo(size_t ordinal)
     if (ordinal < m_position) {
         DropReader();
     }
-    for (bool mayKeep = true; m_position < ordinal;) {
+    while (m_position < ordinal) {
         const HRESULT hr = PassMember(mayKeep);
         if (hr == S_OK) {
             mayKeep = mayKeep && m_reader;
@@ -162,7 +191,7 @@ HRESULT CArchiveFile::UnpackCurrent(Member& member, const Region& target)
 {
     HRESULT hr = member.failure;
     if (SUCCEEDED(hr)) {
-        hr = m_reader->Unpack(member, target);
+        hr = m_reader->Unpack(member, &target);
     } else {
         m_reader->Skip(member);
     }
@@ -175,6 +204,7 @@ HRESULT CArchiveFile::UnpackCurrent(Member& member, const Region& target)
         m_members[ordinal].lackedRoom = true;
     }
     if (!m_reader->IsSound()) {
+        m_lastBreak = m_reader->Place();
         DropReader();
     }
     return hr;

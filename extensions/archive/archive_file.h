@@ -47,12 +47,15 @@ private:
     };
 
     HRESULT Unpack(size_t ordinal, const Region& target);
-    HRESULT MoveTo(size_t ordinal);
+    HRESULT MoveTo(size_t ordinal, bool mayKeep);
     HRESULT PassMember(bool mayKeep);
     HRESULT ReadHeader(Member& member);
     HRESULT UnpackCurrent(Member& member, const Region& target);
     void Advance(Member& member);
     void DropReader();
+
+    void MarkSharedDamage(size_t last);
+    bool BreaksAtTheSamePlace(size_t ordinal);
 
     void NoteReturn(size_t ordinal, const std::string& folder);
     std::optional<Region> PlaceToKeep(size_t ordinal, const Member& member);
@@ -65,6 +68,7 @@ private:
 
     std::optional<CReader> m_reader;
     size_t m_position = 0;
+    int64_t m_lastBreak = -1;  ///< The place in the file where unpacking last ended a pass.
 
     CSpool m_spool;
     size_t m_furthestExtracted = 0;           ///< One past it; a request below this is a return.

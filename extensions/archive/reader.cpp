@@ -100,10 +100,10 @@ HRESULT CReader::Next(Member& member)
     }
 }
 
-HRESULT CReader::Unpack(Member& member, const Region& target)
+HRESULT CReader::Unpack(Member& member, const Region* target)
 {
     m_hasUnpacked = true;
-    const HRESULT hr = ReadContent(member, &target);
+    const HRESULT hr = ReadContent(member, target);
     if (FAILED(hr) && m_sound) {
         Skip(member);
     }

@@ -31,12 +31,15 @@ public:
     HRESULT Next(Member& member);
 
     /// Both go to the member's end, and set its size when they learn it. The pass may survive the
-    /// failure of `Unpack`.
-    HRESULT Unpack(Member& member, const Region& target);
+    /// failure of `Unpack`, which without a target only tries the content.
+    HRESULT Unpack(Member& member, const Region* target);
     HRESULT Skip(Member& member);
 
     /// False when the pass cannot go on.
     bool IsSound() const { return m_sound; }
+
+    /// How much of the file lies behind the pass. Members that fail at one place share a stream.
+    int64_t Place() const { return archive_filter_bytes(m_archive.Get(), -1); }
 
     /// Whether any content was asked for. Skipping is lazy until then, and gets past more damage.
     bool HasUnpacked() const { return m_hasUnpacked; }
