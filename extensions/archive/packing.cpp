@@ -24,6 +24,13 @@ bool IsCompressed(std::span<const char> start)
     });
 }
 
+/// Anything that starts with zeros passes for an empty tar, and a few digits pass for cpio.
+bool IsSureWithoutEntry(int format, HRESULT firstResult)
+{
+    return format == ARCHIVE_FORMAT_CPIO ? firstResult == S_FALSE
+                                         : format != 0 && format != ARCHIVE_FORMAT_TAR;
+}
+
 bool IsAllZeros(const Source& source, std::span<const char> start)
 {
     return std::ssize(start) == source.size && std::ranges::count(start, '\0') == source.size;
@@ -43,21 +50,18 @@ HRESULT DetectPacking(const Source& source, Packing& packing)
 
     CReader reader(source, packing);
     Member first;
-    if (const HRESULT hr = reader.Next(first); FAILED(hr) && !IsLasting(hr)) {
+    const HRESULT hr = reader.Next(first);
+    if (FAILED(hr) && !IsLasting(hr)) {
         return hr;
     }
-
-    // Anything that starts with zeros passes for an empty tar, and a few digits pass for cpio.
-    const bool weakSignature =
-        reader.Format() == ARCHIVE_FORMAT_TAR || reader.Format() == ARCHIVE_FORMAT_CPIO;
-    if (reader.HasMetEntry() || (reader.IsFormatKnown() && !weakSignature)) {
+    if (reader.HasMetEntry() || IsSureWithoutEntry(reader.Format(), hr)) {
         return S_OK;
     }
     if (compressed) {
         packing = Packing::kCompressedFile;
         return S_OK;
     }
-    return reader.IsFormatKnown() && IsAllZeros(source, start) ? S_OK : kNoArchive;
+    return hr == S_FALSE && IsAllZeros(source, start) ? S_OK : kNoArchive;
 }
 
 }  // namespace pathmoor::archives

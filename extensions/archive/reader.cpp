@@ -103,7 +103,11 @@ HRESULT CReader::Next(Member& member)
 HRESULT CReader::Unpack(Member& member, const Region* target)
 {
     m_hasUnpacked = true;
-    const HRESULT hr = ReadContent(member, target);
+    HRESULT hr = ReadContent(member, target);
+    if (hr == kDamaged && MayBeFalseAlarm()) {
+        m_sound = true;
+        hr = ReadContent(member, target);
+    }
     if (FAILED(hr) && m_sound) {
         Skip(member);
     }
@@ -133,9 +137,8 @@ bool CReader::Open()
         throw std::bad_alloc();
     }
     archive_read_set_seek_callback(m_archive.Get(), OnSeek);
-    m_formatKnown = EnableFormats() && archive_read_open2(m_archive.Get(), this, nullptr, OnRead,
-                                                          OnSkip, nullptr) == ARCHIVE_OK;
-    return m_formatKnown;
+    return EnableFormats() && archive_read_open2(m_archive.Get(), this, nullptr, OnRead, OnSkip,
+                                                 nullptr) == ARCHIVE_OK;
 }
 
 bool CReader::EnableFormats()
@@ -153,7 +156,7 @@ bool CReader::EnableFormats()
         return false;
     }
     return m_packing == Packing::kCompressedFile
-               ? Enable(handle, {archive_read_support_format_raw})
+               ? archive_read_set_format(handle, ARCHIVE_FORMAT_RAW) == ARCHIVE_OK
                : Enable(handle,
                         {archive_read_support_format_tar, archive_read_support_format_cpio});
 }
@@ -223,12 +226,20 @@ HRESULT CReader::ReadContent(Member& member, const Region* target)
                 return hr;
             }
         }
+        m_hasDelivered = true;
         end = std::max(end, offset + static_cast<int64_t>(size));
     }
     member.size = member.size.value_or(end);
 
     // A sparse member may end in a hole.
     return target && end < *member.size ? target->Resize(*member.size) : S_OK;
+}
+
+/// libarchive takes a solid 7z for truncated when the members that it skipped on the way to the
+/// first one read end exactly where its buffer does. Asked again, it goes on correctly.
+bool CReader::MayBeFalseAlarm() const
+{
+    return !m_sound && !m_hasDelivered && Format() == ARCHIVE_FORMAT_7ZIP;
 }
 
 HRESULT CReader::Break()

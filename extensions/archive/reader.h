@@ -44,8 +44,7 @@ public:
     /// Whether any content was asked for. Skipping is lazy until then, and gets past more damage.
     bool HasUnpacked() const { return m_hasUnpacked; }
 
-    /// What `Next` has found out. The format is a family of `ARCHIVE_FORMAT_...`.
-    bool IsFormatKnown() const { return m_formatKnown; }
+    /// What `Next` has found out. The format is a family of `ARCHIVE_FORMAT_...`, or 0.
     bool HasMetEntry() const { return m_hasMetEntry; }
     int Format() const;
 
@@ -58,6 +57,7 @@ private:
     bool EnableFormats();
     HRESULT NextEntry(archive_entry*& entry);
     HRESULT ReadContent(Member& member, const Region* target);
+    bool MayBeFalseAlarm() const;
     HRESULT Break();
 
     static la_ssize_t OnRead(archive*, void* self, const void** buffer);
@@ -70,9 +70,9 @@ private:
     Owned<ArchiveTraits> m_archive;
     HRESULT m_inputResult = S_OK;  ///< The reason behind libarchive's failure, when it is ours.
     bool m_sound = true;
-    bool m_formatKnown = false;
     bool m_hasMetEntry = false;
     bool m_hasUnpacked = false;
+    bool m_hasDelivered = false;
     bool m_lostHeader = false;
 };
 

@@ -256,10 +256,10 @@ TEST(Archive, ADamagedMemberFailsAlone)
     for (const char* options : {"compression=store", "compression=deflate"}) {
         std::string bytes = Pack("a.zip", entries, options);
         bytes.replace(bytes.find("1.txt") + 40, 100, 100, '\xFF');
-        EXPECT_THAT(
-            COpenedArchive("a.zip", bytes).ExtractBatch({0, 1, 2}),
-            ElementsAre(std::pair(0, Outcome(entries[0].content)), std::pair(1, Outcome(kDamaged)),
-                        std::pair(2, Outcome(entries[2].content))));
+        EXPECT_THAT(COpenedArchive("a.zip", bytes).ExtractBatch({0, 1, 2}),
+                    ElementsAre(std::pair(0, Extracted(entries[0].content)),
+                                std::pair(1, Extracted(kDamaged)),
+                                std::pair(2, Extracted(entries[2].content))));
     }
 }
 
@@ -278,6 +278,12 @@ TEST(Archive, DamageInASolidArchiveIsNotMetAgainForEachMember)
         }
     });
     EXPECT_LE(passes, 30);
+}
+
+TEST(Archive, AMemberOfASolidArchiveMayStartAtARoundOffset)
+{
+    const auto entries = NoisyEntries(3, 64 << 10);
+    EXPECT_EQ(COpenedArchive("a.7z", Pack("a.7z", entries)).Extract(2), entries[2].content);
 }
 
 TEST(Archive, AListingThatBreaksOffFailsAfterTheWholeMembers)

@@ -47,7 +47,7 @@ SafeArray MakeArray(const std::vector<std::wstring>& texts)
 
 }  // namespace
 
-void PrintTo(const Outcome& outcome, std::ostream* out)
+void PrintTo(const Extracted& outcome, std::ostream* out)
 {
     *out << std::hex << outcome.result << std::dec << ", " << outcome.content.size() << " bytes";
 }
@@ -90,14 +90,14 @@ std::vector<std::wstring> COpenedArchive::ListPaths()
     return paths;
 }
 
-Outcome COpenedArchive::Extract(size_t ordinal)
+Extracted COpenedArchive::Extract(size_t ordinal)
 {
     const Bstr key(std::to_wstring(ordinal));
     return Collect(key.Text(),
                    extension->ExtractFile(key.Get(), Bstr(tree.Path(L"out")).Get(), key.Get()));
 }
 
-std::map<size_t, Outcome> COpenedArchive::ExtractBatch(const std::vector<size_t>& ordinals)
+std::map<size_t, Extracted> COpenedArchive::ExtractBatch(const std::vector<size_t>& ordinals)
 {
     std::vector<std::wstring> keys;
     for (const size_t ordinal : ordinals) {
@@ -109,7 +109,7 @@ std::map<size_t, Outcome> COpenedArchive::ExtractBatch(const std::vector<size_t>
                                                                          names.Get()),
               S_OK);
 
-    std::map<size_t, Outcome> outcomes;
+    std::map<size_t, Extracted> outcomes;
     const auto results = extension.As<IExtCompositeExtractResults>();
     HRESULT result = S_OK;
     for (Bstr key; results->GetNextResult(key.Put(), &result) == S_OK;) {
@@ -119,11 +119,11 @@ std::map<size_t, Outcome> COpenedArchive::ExtractBatch(const std::vector<size_t>
     return outcomes;
 }
 
-Outcome COpenedArchive::Collect(const std::wstring& name, HRESULT result) const
+Extracted COpenedArchive::Collect(const std::wstring& name, HRESULT result) const
 {
     const std::wstring path = tree.Path(L"out\\" + name);
     EXPECT_EQ(Exists(path), SUCCEEDED(result));
-    const Outcome outcome = SUCCEEDED(result) ? Outcome(ReadBytes(path)) : Outcome(result);
+    const Extracted outcome = SUCCEEDED(result) ? Extracted(ReadBytes(path)) : Extracted(result);
     DeleteFileW(path.c_str());
     return outcome;
 }

@@ -20,15 +20,15 @@ struct ListedMember {
 };
 
 /// What became of a member: its content, or a failure and no file.
-struct Outcome {
-    Outcome(std::string bytes) : content(std::move(bytes)) {}
-    Outcome(HRESULT hr) : result(hr) {}
-    bool operator==(const Outcome&) const = default;
+struct Extracted {
+    Extracted(std::string bytes) : content(std::move(bytes)) {}
+    Extracted(HRESULT hr) : result(hr) {}
+    bool operator==(const Extracted&) const = default;
 
     HRESULT result = S_OK;
     std::string content;
 };
-void PrintTo(const Outcome& outcome, std::ostream* out);
+void PrintTo(const Extracted& outcome, std::ostream* out);
 
 /// A new object of the extension, opened as the library opens a temporary copy of a file.
 class COpenedArchive {
@@ -45,11 +45,11 @@ public:
     std::vector<std::wstring> ListPaths();
 
     /// Both take the extracted files away again. A member's target name is its key.
-    Outcome Extract(size_t ordinal);
-    std::map<size_t, Outcome> ExtractBatch(const std::vector<size_t>& ordinals);
+    Extracted Extract(size_t ordinal);
+    std::map<size_t, Extracted> ExtractBatch(const std::vector<size_t>& ordinals);
 
 private:
-    Outcome Collect(const std::wstring& name, HRESULT result) const;
+    Extracted Collect(const std::wstring& name, HRESULT result) const;
 };
 
 /// The ordinals from `first` up to, but without, `end`.
