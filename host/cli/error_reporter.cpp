@@ -26,6 +26,10 @@ constexpr std::wstring_view kContainerSteps[] = {
     L"Getting interpreter for container",
     L"Searching immediate list",
     L"Trying to traverse list",
+    // An entry of a shell folder or a device is left out.
+    L"Getting shell item name",
+    L"Getting shell key",
+    L"Querying for object properties",
 };
 
 /// Steps that cost results, wherever they fail.
