@@ -153,7 +153,7 @@ Locations MakeLocations(const Options& options, IPathmoorLibData& library, CMess
         try {
             (maker.*how)(what);
         } catch (const CFailure& failure) {
-            messages.Error(what, failure.what());
+            messages.Error(what.empty() ? "''" : what, failure.what());
         }
     };
     for (const std::string& path : options.paths) {

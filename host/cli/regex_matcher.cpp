@@ -1,6 +1,6 @@
-// One call of PCRE2 over a whole block is far cheaper than one for each line, but the pattern can
-// then see past a line's end. So a match that crosses one is not believed, and the patterns that
-// could miss a match that way, or take quadratic time, are given single lines from the start.
+// The fastest way through a block is to look for text that every match holds, and to give PCRE2
+// only those lines. The next best is one call over the whole block; the pattern can then see past a
+// line's end, so a match that crosses one is not believed. The last resort is a call for each line.
 
 #include "cli/regex_matcher.h"
 
@@ -14,12 +14,16 @@
 
 #include "cli/byte_search.h"
 #include "cli/failure.h"
+#include "cli/regex_traits.h"
 
 namespace pathmoor::cli {
 namespace {
 
 constexpr size_t kFirstStackSize = 32 << 10;
 constexpr size_t kLargestStackSize = 32 << 20;
+
+/// Anything shorter is on too many lines to be worth looking for.
+constexpr size_t kShortestClue = 3;
 
 struct Free {
     void operator()(pcre2_match_data* match) const { pcre2_match_data_free(match); }
@@ -42,20 +46,6 @@ std::string DescribeError(int error)
     std::array<char, 256> text{};
     pcre2_get_error_message(error, reinterpret_cast<PCRE2_UCHAR*>(text.data()), text.size());
     return text.data();
-}
-
-bool NeedsSingleLines(std::string_view regex)
-{
-    constexpr std::string_view kSigns[] = {R"(\A)", R"(\Z)", R"(\z)", R"(\G)",   R"(\K)",
-                                           "(*",    "*+",    "++",    "?+",      "}+",
-                                           "[^",    "[:^",   R"(\D)", R"(\W)",   R"(\H)",
-                                           R"(\P)", R"(\X)", R"(\C)", R"(\s\S)", R"(\S\s)"};
-    for (size_t at = regex.find("(?"); at != kNowhere; at = regex.find("(?", at + 1)) {
-        if (!regex.substr(at).starts_with("(?:") && !regex.substr(at).starts_with("(?i)")) {
-            return true;
-        }
-    }
-    return std::ranges::any_of(kSigns, [&](auto sign) { return regex.find(sign) != kNowhere; });
 }
 
 /// Leaves out a last character of several bytes, which may be incomplete.
@@ -98,8 +88,8 @@ Code Compile(const Pattern& pattern)
 
 class CRegexMatcher final : public IMatcher {
 public:
-    CRegexMatcher(Code code, bool needsSingleLines)
-        : m_code(std::move(code)), m_needsSingleLines(needsSingleLines)
+    CRegexMatcher(Code code, RegexTraits traits)
+        : m_code(std::move(code)), m_traits(std::move(traits)), m_clue(m_traits.required)
     {
         if (!m_match || !m_context) {
             throw std::bad_alloc();
@@ -109,12 +99,15 @@ public:
 
     std::unique_ptr<IMatcher> Clone() const override
     {
-        return std::make_unique<CRegexMatcher>(m_code, m_needsSingleLines);
+        return std::make_unique<CRegexMatcher>(m_code, m_traits);
     }
 
     std::optional<Span> FindLine(std::string_view lines) override
     {
-        if (m_needsSingleLines) {
+        if (m_clue.Size() >= kShortestClue) {
+            return FindByClue(lines);
+        }
+        if (m_traits.needsSingleLines) {
             return FindLineByLine(lines, 0);
         }
         const int result = Match(lines, 0, 0);
@@ -133,9 +126,12 @@ public:
     Prospect FindInPart(std::string_view part, size_t from) override
     {
         part = WithoutLastSequence(part);
-        const int result = Match(part, std::min(from, part.size()), PCRE2_PARTIAL_HARD);
+        from = std::min(from, part.size());
+        const int result = Match(part, from, PCRE2_PARTIAL_HARD);
         if (result == PCRE2_ERROR_PARTIAL) {
-            return {false, Found().begin};
+            // A pattern that ends in `.*` has matched, though it could take more.
+            const size_t begin = Found().begin;
+            return {!m_traits.looksAhead && Match(part, from, PCRE2_NOTEOL) >= 0, begin};
         }
         return {IsMatch(result), part.size()};
     }
@@ -157,6 +153,18 @@ private:
 
     Span Found() const { return {m_offsets[0], m_offsets[1]}; }
 
+    std::optional<Span> FindByClue(std::string_view lines)
+    {
+        for (size_t at = m_clue.Find(lines, 0); at != kNowhere;) {
+            const Span line = LineAround(lines, at);
+            if (FindInLine(line.Of(lines), 0)) {
+                return line;
+            }
+            at = m_clue.Find(lines, line.end);
+        }
+        return std::nullopt;
+    }
+
     std::optional<Span> FindLineByLine(std::string_view lines, size_t begin)
     {
         while (begin <= lines.size()) {
@@ -170,7 +178,8 @@ private:
     }
 
     const Code m_code;
-    const bool m_needsSingleLines;
+    const RegexTraits m_traits;
+    const CLiteralFinder m_clue;
     const Owner<pcre2_match_data> m_match{pcre2_match_data_create(1, nullptr)};
     const size_t* const m_offsets = m_match ? pcre2_get_ovector_pointer(m_match.get()) : nullptr;
     const Owner<pcre2_jit_stack> m_stack{
@@ -182,8 +191,12 @@ private:
 
 std::unique_ptr<IMatcher> MakeRegexMatcher(const Pattern& pattern)
 {
-    return std::make_unique<CRegexMatcher>(Compile(pattern),
-                                           !pattern.isFixed && NeedsSingleLines(pattern.text));
+    Code code = Compile(pattern);
+    RegexTraits traits = pattern.isFixed ? RegexTraits() : Examine(pattern.text);
+    if (pattern.ignoreCase) {
+        traits.required.clear();
+    }
+    return std::make_unique<CRegexMatcher>(std::move(code), std::move(traits));
 }
 
 }  // namespace pathmoor::cli

@@ -92,6 +92,8 @@ TEST(LineSearcher, FindsTheLinesThatMatch)
         {{"É.", true, true}, "éa\né.\n", {"2:é."}},
         {{R"(^\w\W\D$)"}, "é€€\n", {"1:é€€"}},
         {{R"(a\s+b)"}, "a\nb\na b\n", {"3:a b"}},
+        {{"abc+d"}, "abc\nABCD\nabc abccd", {"3:abc abccd"}},
+        {{"abcd+", false, true}, "ABCD", {"1:ABCD"}},
         {{"a[^x]b"}, "a\nb\n", {}},
         {{R"(\Ab\z)"}, "a\nb\nc\n", {"2:b"}},
         {{R"(a(?!\s))"}, "a\nb\n", {"1:a"}},
@@ -150,7 +152,7 @@ TEST(LineSearcher, AgreesWithOneLineAtATimeWhereverBlocksEnd)
 TEST(LineSearcher, DoesNotHoldAnEnormousLine)
 {
     const std::string line = std::string(100'000, 'x') + "needle";
-    for (const char* text : {"needle", "ne+dle$"}) {
+    for (const char* text : {"needle", "ne+dle$", "xx.*"}) {
         Collector collector;
         MemorySource source(line);
         collector.Search({text}, source, kSmallBlock, true);
