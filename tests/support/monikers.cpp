@@ -27,6 +27,19 @@ Ptr<IMoniker> ThroughXml(const Ptr<IMoniker>& moniker)
     return parsed;
 }
 
+Ptr<IContainerItem> ThroughStore(const Ptr<IContainerItem>& item)
+{
+    const auto& data = dynamic_cast<const IContainerItemAttributes&>(*item);
+    Ptr<IContainerItem> rebuilt;
+    EXPECT_EQ(
+        PATHMOORLIB::CreateContainerFactory()->CreateItemFromData(
+            ThroughXml(item->GetMoniker()), item->GetItemType(), data.GetName(), data.GetKey(),
+            data.GetSize(), data.GetModifiedTime(), data.GetAccessedTime(), data.GetCreatedTime(),
+            data.GetFileAttributes(), data.GetExtraInfo(), nullptr, nullptr, rebuilt),
+        S_OK);
+    return rebuilt;
+}
+
 Ptr<IContainer> Resolve(IPathmoorLibData& library, const Ptr<IMoniker>& moniker)
 {
     Ptr<IContainer> container;

@@ -21,6 +21,9 @@ Ptr<IMoniker> FolderMoniker(const std::wstring& path);
 /// The moniker as it comes back from a host's store.
 Ptr<IMoniker> ThroughXml(const Ptr<IMoniker>& moniker);
 
+/// The item as it comes back from a host's store: made anew from its moniker's XML and its data.
+Ptr<IContainerItem> ThroughStore(const Ptr<IContainerItem>& item);
+
 /// The moniker's container. Throws, which fails the test, when there is none.
 Ptr<IContainer> Resolve(IPathmoorLibData& library, const Ptr<IMoniker>& moniker);
 

@@ -1,0 +1,147 @@
+#include "containers/folder/folder_fixture.h"
+#include "support/scripted_device.h"
+#include "support/scripted_file_operation.h"
+
+namespace pathmoor::test {
+namespace {
+
+/// The item "a.txt" in a folder that also holds "taken.txt".
+class Rename : public FolderFixture {
+protected:
+    Rename()
+    {
+        m_tree.AddFile(L"a.txt", "mine");
+        m_tree.AddFile(L"taken.txt", "theirs");
+        m_item = Find(L"a.txt");
+    }
+
+    Ptr<IContainerModifiable> Folder() const
+    {
+        return As<IContainerModifiable>(Resolve(*m_host.library, m_item->GetMoniker()));
+    }
+    HRESULT RenameTo(const std::wstring& name, std::wstring* finalName = nullptr) const
+    {
+        return Folder()->RenameItem(m_item, name, finalName);
+    }
+    std::wstring ItemName() const { return As<IContainerItemAttributes>(m_item)->GetName(); }
+
+    void ExpectNothingChanged() const
+    {
+        EXPECT_EQ(ItemName(), L"a.txt");
+        EXPECT_EQ(ReadBytes(m_tree.Path(L"a.txt")), "mine");
+        EXPECT_EQ(ReadBytes(m_tree.Path(L"taken.txt")), "theirs");
+    }
+
+    Ptr<IContainerItem> m_item;
+};
+
+TEST_F(Rename, PlainMoveRenamesFileItemAndTokenWithoutTheShell)
+{
+    const CScriptedFileOperation shell;
+    const auto holder = As<ITokenizableItem>(m_item);
+    std::wstring finalName;
+    EXPECT_EQ(RenameTo(L"b.txt", &finalName), S_OK);
+    EXPECT_EQ(finalName, L"b.txt");
+    EXPECT_NE(As<IContainerItemAttributesModifiable>(m_item)->GetRenameTime(), 0);
+    EXPECT_FALSE(holder->HasAccessToken());
+    EXPECT_EQ(Read(m_item), "mine");
+
+    // Its own name, that in another case, and one that the system does not keep as it is.
+    for (const auto* name : {L"b.txt", L"B.txt", L"c."}) {
+        EXPECT_EQ(RenameTo(name), S_OK) << name;
+        EXPECT_THAT(ListFolder(m_tree.Root()), UnorderedElementsAre(ItemName(), L"taken.txt"));
+        EXPECT_EQ(holder->GetAccessToken()->GetPath(), m_tree.Path(ItemName()));
+    }
+    EXPECT_THAT(shell.calls, IsEmpty());
+}
+
+TEST_F(Rename, NameThatWouldLeaveTheFolderIsRefused)
+{
+    m_tree.AddFolder(L"sub");
+    for (const auto* name : {L"", L".", L"..", LR"(sub\b)", L"sub/b", LR"(..\b)", L"b:stream"}) {
+        EXPECT_EQ(RenameTo(name), Result::kInvalidPath) << name;
+    }
+    ExpectNothingChanged();
+}
+
+TEST_F(Rename, FileThatIsGoneKeepsItsItemsName)
+{
+    ASSERT_TRUE(DeleteFileW(m_tree.Path(L"a.txt").c_str()));
+    EXPECT_EQ(RenameTo(L"b.txt"), Result::kNotFound);
+    EXPECT_EQ(ItemName(), L"a.txt");
+    EXPECT_EQ(m_log.Count(L"Renaming file"), 1);
+}
+
+TEST_F(Rename, ItemWhoseAttributesCannotFollowIsNotRenamed)
+{
+    const CScriptedDevice device;
+    device.script->AddFile(L"a.txt");
+    const auto onDevice = m_host.List(Resolve(*m_host.library, device.AsMoniker())).at(0);
+    EXPECT_TRUE(Folder()->CanRename(m_item));
+    EXPECT_FALSE(Folder()->CanRename(onDevice));
+    EXPECT_LT(Folder()->RenameItem(onDevice, L"b.txt", nullptr), 0);
+    ExpectNothingChanged();
+}
+
+TEST_F(Rename, ItemTakesTheNameThatTheShellChose)
+{
+    CScriptedFileOperation shell;
+    shell.chosenName = L"taken (2).txt";
+    EXPECT_EQ(RenameTo(L"taken.txt"), S_OK);
+    EXPECT_EQ(ItemName(), L"taken (2).txt");
+    EXPECT_EQ(Read(m_item), "mine");
+    EXPECT_EQ(shell.texts.at(1), L"a.txt -> taken.txt");
+    EXPECT_THAT(shell.calls,
+                ElementsAre("SetOwnerWindow", "SetProgressDialog", "SetLine", "SetLine", "SetTitle",
+                            "StartProgressDialog", "RenameItem", "PerformOperations",
+                            "GetAnyOperationsAborted", "StopProgressDialog"));
+}
+
+TEST_F(Rename, ItemTakesTheNameAskedForWhenTheShellReportsNone)
+{
+    CScriptedFileOperation shell;
+    shell.reportsName = false;
+    std::wstring finalName;
+    EXPECT_EQ(RenameTo(L"taken.txt", &finalName), S_OK);
+    EXPECT_EQ(finalName, L"taken.txt");
+    EXPECT_EQ(Read(m_item), "mine");
+}
+
+TEST_F(Rename, ShellThatAbortsOrFailsChangesNothingAndItsDialogEnds)
+{
+    const auto expectFailure = [&](HRESULT expected, const auto& prepare) {
+        CScriptedFileOperation shell;
+        prepare(shell);
+        EXPECT_EQ(RenameTo(L"taken.txt"), expected);
+        EXPECT_EQ(shell.calls.back(), "StopProgressDialog");
+        ExpectNothingChanged();
+    };
+    expectFailure(E_FAIL, [](auto& shell) { shell.aborts = true; });
+    expectFailure(E_ACCESSDENIED, [](auto& shell) { shell.renameResult = E_ACCESSDENIED; });
+    for (const auto* failing : {"SetOwnerWindow", "SetProgressDialog", "StartProgressDialog",
+                                "RenameItem", "PerformOperations"}) {
+        expectFailure(E_ABORT, [&](auto& shell) {
+            shell.onCall = [=](std::string_view call) { return call == failing ? E_ABORT : S_OK; };
+        });
+    }
+}
+
+TEST_F(Rename, LongPathIsNotGivenToTheShell)
+{
+    const CScriptedFileOperation shell;
+    EXPECT_EQ(RenameTo(std::wstring(300, L'n')), E_FAIL);
+    EXPECT_THAT(shell.calls, IsEmpty());
+    ExpectNothingChanged();
+}
+
+#ifndef _WIN32
+TEST_F(Rename, ShellOnLinuxNeverReplacesAFile)
+{
+    EXPECT_EQ(RenameTo(L"taken.txt"), HRESULT_FROM_WIN32(ERROR_ALREADY_EXISTS));
+    EXPECT_EQ(m_log.Count(L"Performing rename"), 1);
+    ExpectNothingChanged();
+}
+#endif
+
+}  // namespace
+}  // namespace pathmoor::test
