@@ -3,28 +3,10 @@
 #include <boost/make_shared.hpp>
 #include <gtest/gtest.h>
 
-#include "platform/com_object.h"
-
 namespace pathmoor::test {
 namespace {
 
 constexpr wchar_t kModuleFile[] = L"scripted.dll";
-
-class CScriptedClass final : public CComObject<IClassFactory> {
-public:
-    explicit CScriptedClass(Ptr<Script> script) : m_script(std::move(script)) {}
-
-    HRESULT STDMETHODCALLTYPE CreateInstance(IUnknown* /*outer*/, const IID& iid,
-                                             void** object) override
-    {
-        return CreateScriptedExtension(m_script)->QueryInterface(iid, object);
-    }
-
-    HRESULT STDMETHODCALLTYPE LockServer(BOOL /*lock*/) override { return S_OK; }
-
-private:
-    Ptr<Script> m_script;
-};
 
 }  // namespace
 
@@ -49,15 +31,12 @@ CScriptedInterpreter::~CScriptedInterpreter()
         TellModule(nullptr);
     } else {
         UnregisterProgId(m_name);
-        CoRevokeClassObject(m_classCookie);
     }
 }
 
 void CScriptedInterpreter::RegisterClass(const CLSID& clsid)
 {
-    EXPECT_EQ(CoRegisterClassObject(clsid, MakeCom<CScriptedClass>(script).Get(),
-                                    CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE, &m_classCookie),
-              S_OK);
+    m_class.emplace(clsid, [this] { return CreateScriptedExtension(script); });
     EXPECT_EQ(RegisterProgId(m_name, clsid), S_OK);
 }
 

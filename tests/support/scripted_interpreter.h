@@ -1,6 +1,9 @@
 #pragma once
 
+#include <optional>
+
 #include "pathmoor/library.h"
+#include "support/scoped_class.h"
 #include "support/scripted_extension.h"
 #include "support/test_descriptor.h"
 
@@ -27,11 +30,10 @@ private:
     void RegisterClass(const CLSID& clsid);
     void TellModule(const Ptr<Script>& told) const;
 
-    /// A class object serves the apartment that registered it, and content threads are in this one.
     CComApartment m_apartment;
     std::wstring m_name;
-    DWORD m_classCookie = 0;
-    ModuleHandle m_module;  ///< Empty when the extension is found by ProgID.
+    std::optional<CScopedClass> m_class;  ///< Empty when the extension is loaded from the library.
+    ModuleHandle m_module;                ///< Empty when the extension is found by ProgID.
 };
 
 }  // namespace pathmoor::test

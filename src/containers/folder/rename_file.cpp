@@ -23,11 +23,12 @@ std::wstring GetNamePart(const std::wstring& path)
     return name;
 }
 
-/// The name of a file that was just moved to `path`. Windows drops the dots and blanks at the end
-/// of a name.
+/// The name of a file that was just moved to `path`. It may not be the one asked for: Windows drops
+/// the dots and blanks at the end of a name.
 std::wstring GetNameOnDisk(const std::wstring& path, const std::wstring& askedFor)
 {
-    if (!askedFor.ends_with(L'.') && !askedFor.ends_with(L' ')) {
+    // As a pattern, such a name would find other files.
+    if (askedFor.find(L'*') != std::wstring::npos) {
         return askedFor;
     }
     WIN32_FIND_DATAW found{};

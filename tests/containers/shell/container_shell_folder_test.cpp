@@ -1,4 +1,5 @@
 #include "containers/folder/folder_fixture.h"
+#include "platform/shell.h"
 
 namespace pathmoor::test {
 namespace {
@@ -13,7 +14,25 @@ protected:
     }
 };
 
-TEST_F(ShellFolder, FolderAtAnyDepthHasOneEntryAndOnlyAListedOneHasAParent)
+class ShellListing : public ShellFolder {
+protected:
+    void SetUp() override
+    {
+#ifdef _WIN32
+        ComPtr<IShellItem> folder;
+        ASSERT_EQ(SHCreateItemFromParsingName(m_tree.Root().c_str(), nullptr, IID_IShellItem,
+                                              folder.PutVoid()),
+                  S_OK);
+        ComPtr<IEnumShellItems> children;
+        if (folder->BindToHandler(nullptr, BHID_EnumItems, IID_IEnumShellItems,
+                                  children.PutVoid()) == MK_E_NOOBJECT) {
+            GTEST_SKIP() << "This system's shell cannot list the items of a folder";
+        }
+#endif
+    }
+};
+
+TEST_F(ShellListing, FolderAtAnyDepthHasOneEntryAndOnlyAListedOneHasAParent)
 {
     const std::wstring path = m_tree.AddFolder(LR"(a\b)");
     m_tree.AddFile(LR"(a\b\file.txt)");
@@ -29,7 +48,7 @@ TEST_F(ShellFolder, FolderAtAnyDepthHasOneEntryAndOnlyAListedOneHasAParent)
     EXPECT_THAT(PathsOf(m_host.List(resolved)), ElementsAre(LR"( Disk\a\b\file.txt)"));
 }
 
-TEST_F(ShellFolder, AcceptedFilesAreItemsAndFoldersNeverAre)
+TEST_F(ShellListing, AcceptedFilesAreItemsAndFoldersNeverAre)
 {
     m_tree.AddFolder(L"folder");
     for (int i = 0; i < 25; ++i) {
@@ -62,7 +81,7 @@ TEST_F(ShellFolder, ItemIsFoundByItsParsingName)
     EXPECT_EQ(m_log.Count(L"Loading attr from item"), 1);
 }
 
-TEST_F(ShellFolder, FolderThatIsGoneFailsItsListing)
+TEST_F(ShellListing, FolderThatIsGoneFailsItsListing)
 {
     const std::wstring path = m_tree.AddFolder(L"a");
     const auto folder = As<IContainer>(m_host.List(Root()).at(0));
@@ -73,7 +92,7 @@ TEST_F(ShellFolder, FolderThatIsGoneFailsItsListing)
     EXPECT_EQ(m_log.Count(L"Getting this shell item"), 1);
 }
 
-TEST_F(ShellFolder, NameThatTheComputerFolderLacksIsReported)
+TEST_F(ShellListing, NameThatTheComputerFolderLacksIsReported)
 {
     const auto location = Location(L"No such volume");
     location->type = LocationType::kShellFolder;
