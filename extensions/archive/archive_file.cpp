@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "extensions/archive/member_names.h"
 #include "extensions/archive/packing.h"
@@ -62,7 +63,7 @@ HRESULT CArchiveFile::Extract(size_t ordinal, const Target& target)
     if (const CSpool::Entry* kept = m_spool.Find(ordinal)) {
         hr = file.Content().CopyFrom(kept->region, kept->size, m_source.isCancelled);
     } else {
-        if (known && ordinal < std::min(m_position, m_furthestExtracted)) {
+        if (known && ordinal < m_furthestExtracted && (!m_reader || ordinal < m_position)) {
             NoteReturn(ordinal, target.folder);
         }
         hr = Unpack(ordinal, file.Content());
@@ -90,10 +91,21 @@ HRESULT CArchiveFile::Unpack(size_t ordinal, const Region& target)
     hr = UnpackCurrent(member, target);
     if (SUCCEEDED(hr)) {
         KeepCopy(ordinal, target);
+        LookAhead();
     } else if (hr == kDamaged && !m_reader && m_lastBreak == earlierBreak) {
         MarkSharedDamage(ordinal);
     }
     return hr;
+}
+
+/// The library caches many open archives, and a pass holds megabytes: it ends with the last member.
+void CArchiveFile::LookAhead()
+{
+    if (Member next; ReadHeader(next) == S_OK) {
+        m_nextHeader = std::move(next);
+    } else {
+        DropReader();
+    }
 }
 
 /// In a solid archive one flaw takes the rest of its stream with it. Finding that out member by
@@ -176,6 +188,10 @@ HRESULT CArchiveFile::PassMember(bool mayKeep)
 
 HRESULT CArchiveFile::ReadHeader(Member& member)
 {
+    if (m_nextHeader) {
+        member = *std::exchange(m_nextHeader, std::nullopt);
+        return S_OK;
+    }
     if (!m_reader) {
         m_reader.emplace(m_source, m_packing);
     }
@@ -220,6 +236,7 @@ void CArchiveFile::Advance(Member& member)
 void CArchiveFile::DropReader()
 {
     m_reader.reset();
+    m_nextHeader.reset();
     m_position = 0;
 }
 

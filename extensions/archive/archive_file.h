@@ -2,7 +2,7 @@
 
 // Members by ordinal, in any order, from a format that can only be read forwards.
 //
-// - `m_reader` is the one pass in hand. It always stands between two members, before `m_position`.
+// - `m_reader` is the one pass in hand. It stands before the content of member `m_position`.
 // - `m_members` holds what any pass has learnt, so describing a member, or failing one that is
 //   known to be damaged, moves nothing.
 // - A request for a member behind the reader starts a new pass. As more of its kind are likely to
@@ -47,6 +47,7 @@ private:
     };
 
     HRESULT Unpack(size_t ordinal, const Region& target);
+    void LookAhead();
     HRESULT MoveTo(size_t ordinal, bool mayKeep);
     HRESULT PassMember(bool mayKeep);
     HRESULT ReadHeader(Member& member);
@@ -68,6 +69,7 @@ private:
 
     std::optional<CReader> m_reader;
     size_t m_position = 0;
+    std::optional<Member> m_nextHeader;  ///< That of `m_position`, when it is read already.
     int64_t m_lastBreak = -1;  ///< The place in the file where unpacking last ended a pass.
 
     CSpool m_spool;

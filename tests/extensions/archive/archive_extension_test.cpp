@@ -1,3 +1,5 @@
+#include <malloc.h>
+
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -236,6 +238,15 @@ TEST_P(ArchiveTime, WhatIsKeptAsideMayBeLessThanTheArchive)
     std::ranges::reverse(ordinals);
     const CFileSizeLimit limit(m_bytes.size());
     EXPECT_LE(PassesFor(ordinals, 1), 10);
+}
+
+TEST(Archive, TheDecoderIsFreedWithTheLastMember)
+{
+    const auto allocated = [] { return mallinfo2().uordblks + mallinfo2().hblkhd; };
+    COpenedArchive archive("a.tar.xz", Pack("a.tar.xz", NoisyEntries(2, 10)));
+    const size_t before = allocated();
+    archive.ExtractBatch({0, 1});
+    EXPECT_LT(allocated(), before + (1 << 20));
 }
 
 TEST(Archive, AnEncryptedMemberIsListedAndFailsAsSuch)
