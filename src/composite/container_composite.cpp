@@ -112,6 +112,12 @@ std::wstring CContainerComposite::GetFileName() const
     return m_attributes ? m_attributes->GetFileName() : GetName();
 }
 
+std::wstring CContainerComposite::GetKey() const
+{
+    const std::wstring key = m_moniker->GetLastEntry()->GetKey();
+    return key.empty() ? GetName() : key;
+}
+
 std::wstring CContainerComposite::GetFolder() const
 {
     return m_attributes ? m_attributes->GetFolder() : std::wstring();

@@ -74,7 +74,8 @@ public:
     AccessType GetAccessType() const override;
     std::wstring GetFileName() const override;
     std::wstring GetFolder() const override;
-    std::wstring GetKey() const override { return m_moniker->GetLastEntry()->GetKey(); }
+    /// A host may give the entry no key; the file is then found by its name.
+    std::wstring GetKey() const override;
     DWORD GetFileAttributes() const override { return 0; }
     uint32_t GetCompositeAttributes() const override;
     int64_t GetBlockKey() const override { return kNoBlockKey; }
