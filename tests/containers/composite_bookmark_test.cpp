@@ -84,7 +84,7 @@ protected:
 
     const Ptr<MockLibrary> m_library = boost::make_shared<MockLibrary>();
     const Ptr<IContainer> m_folder = MakeContainer();
-    const Ptr<CMockContainer> m_root = MakeContainer(MakeMoniker({{kComposite, L"a.zip"}}));
+    const Ptr<CMockContainer> m_root = MakeContainer(MonikerOf({{kComposite, L"a.zip"}}));
     CTestHost m_host{m_library};
     CTestLog m_log;
     HRESULT m_result = S_OK;

@@ -58,9 +58,9 @@ TEST(ContainerFile, KindFollowsTheLastEntryOfTheMoniker)
     const auto kindIn = [](const Ptr<IMoniker>& moniker) {
         return MakeFile(L"a", moniker)->GetItemType();
     };
-    EXPECT_EQ(kindIn(MakeMoniker({{kComposite, L"a.zip"}, {kCompositeFolder, L""}})), 17);
-    EXPECT_EQ(kindIn(MakeMoniker({{kComposite, L"a.zip"}, {kFolder, L"b"}})), 1);
-    EXPECT_EQ(kindIn(MakeMoniker({})), 1);
+    EXPECT_EQ(kindIn(MonikerOf({{kComposite, L"a.zip"}, {kCompositeFolder, L""}})), 17);
+    EXPECT_EQ(kindIn(MonikerOf({{kComposite, L"a.zip"}, {kFolder, L"b"}})), 1);
+    EXPECT_EQ(kindIn(MonikerOf({})), 1);
     EXPECT_EQ(kindIn(nullptr), 1);
 }
 

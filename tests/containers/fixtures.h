@@ -8,30 +8,15 @@
 #include "containers/container_base.h"
 #include "containers/container_file.h"
 #include "containers/folder/dir_item_attributes.h"
-#include "pathmoor/exports.h"
+#include "support/monikers.h"
 
 namespace pathmoor::test {
 
 using enum MonikerEntryType;
 
-struct EntrySpec {
-    MonikerEntryType type;
-    std::wstring text;
-    std::wstring key{};
-};
-
-inline Ptr<IMoniker> MakeMoniker(const std::vector<EntrySpec>& entries)
-{
-    Ptr<IMoniker> moniker = PATHMOORLIB::CreateMoniker();
-    for (const EntrySpec& entry : entries) {
-        moniker->AddEntry(entry.type, entry.text, entry.key);
-    }
-    return moniker;
-}
-
 inline Ptr<IMoniker> DataFolder()
 {
-    return MakeMoniker({{kFolder, LR"(C:\Data)"}});
+    return MonikerOf({{kFolder, LR"(C:\Data)"}});
 }
 
 inline Ptr<CDirItemAttributes> MakeAttributes(const std::wstring& name,

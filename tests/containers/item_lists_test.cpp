@@ -40,8 +40,8 @@ TEST(ItemMap, GroupsByContainerObjectAndKeepsTheGroupsWhenCleared)
 TEST(UniqueContainerList, KeepsTheFirstContainerOfEachPlaceUntilCleared)
 {
     const Ptr<IContainerItem> first = MakeContainer();
-    const Ptr<IContainerItem> again = MakeContainer(MakeMoniker({{kFolder, LR"(\\?\c:\data\)"}}));
-    const Ptr<IContainerItem> other = MakeContainer(MakeMoniker({{kFolder, LR"(C:\Other)"}}));
+    const Ptr<IContainerItem> again = MakeContainer(MonikerOf({{kFolder, LR"(\\?\c:\data\)"}}));
+    const Ptr<IContainerItem> other = MakeContainer(MonikerOf({{kFolder, LR"(C:\Other)"}}));
     CUniqueContainerList list;
     for (const auto& item : ItemVector{MakeFile(), first, again, other}) {
         list.AddContainerItem(nullptr, item);

@@ -19,10 +19,10 @@ Ptr<CContainerFile> WithToken(const Ptr<CContainerFile>& file, CBaseAccessToken:
 
 Ptr<IMoniker> InsideMember(const std::wstring& key)
 {
-    return MakeMoniker({{kComposite, L"outer.zip"},
-                        {kCompositeFolder, L""},
-                        {kComposite, key, key},
-                        {kCompositeFolder, L""}});
+    return MonikerOf({{kComposite, L"outer.zip"},
+                      {kCompositeFolder, L""},
+                      {kComposite, key, key},
+                      {kCompositeFolder, L""}});
 }
 
 class ItemTokenList : public testing::Test {
@@ -39,7 +39,7 @@ TEST_F(ItemTokenList, KeepsTheFirstEntryOfEachOwnerUntilCleared)
     const auto file = WithToken(MakeFile());
     EXPECT_FALSE(Add(MakeFile(L"without a token")));
     EXPECT_TRUE(Add(file));
-    EXPECT_TRUE(Add(WithToken(MakeFile(L"a.txt", MakeMoniker({{kFolder, LR"(c:\data)"}})))));
+    EXPECT_TRUE(Add(WithToken(MakeFile(L"a.txt", MonikerOf({{kFolder, LR"(c:\data)"}})))));
     ASSERT_EQ(m_list->GetCount(), 1);
     EXPECT_EQ(m_list->GetAt(0)->GetToken(), file->GetAccessToken());
     EXPECT_FALSE(m_list->GetAt(0)->IsParentToken());

@@ -9,24 +9,24 @@ namespace {
 
 TEST(Moniker, PathsJoinTheEntriesAndOnlyAFolderLosesItsLongPrefix)
 {
-    const auto moniker = MakeMoniker({{kFolder, LR"(\\?\UNC\host\share)"},
-                                      {kComposite, L"a.zip"},
-                                      {kCompositeFolder, L""},
-                                      {kCompositeFolder, LR"(\\?\odd)"}});
+    const auto moniker = MonikerOf({{kFolder, LR"(\\?\UNC\host\share)"},
+                                    {kComposite, L"a.zip"},
+                                    {kCompositeFolder, L""},
+                                    {kCompositeFolder, LR"(\\?\odd)"}});
     EXPECT_EQ(moniker->GetPath(), LR"(\\?\UNC\host\share\a.zip\\\?\odd\)");
     EXPECT_EQ(moniker->GetDisplayPath(), LR"(\\host\share\a.zip\\\?\odd\)");
-    EXPECT_EQ(MakeMoniker({{kFolder, L""}})->GetPath(), L"");
+    EXPECT_EQ(MonikerOf({{kFolder, L""}})->GetPath(), L"");
 }
 
 TEST(Moniker, KnowsWhichKindsOfEntryItHolds)
 {
-    const auto shortcut = MakeMoniker({{kFolder, L"C:", L"x:1"}, {kShortcut, L"a.lnk"}});
+    const auto shortcut = MonikerOf({{kFolder, L"C:", L"x:1"}, {kShortcut, L"a.lnk"}});
     EXPECT_TRUE(shortcut->HasCompositeOrShortcut());
     EXPECT_FALSE(shortcut->HasCompositeEntry());
     EXPECT_FALSE(DataFolder()->HasCompositeOrShortcut());
 
     const auto archive =
-        MakeMoniker({{kComposite, L"a.zip", L"1"}, {kCompositeFolder, L"d", L"x:1"}});
+        MonikerOf({{kComposite, L"a.zip", L"1"}, {kCompositeFolder, L"d", L"x:1"}});
     EXPECT_TRUE(archive->HasCompositeEntry());
     EXPECT_FALSE(archive->HasKeyedComposite());
     archive->AddEntry(kComposite, L"b.zip", L"x:1");
@@ -36,27 +36,27 @@ TEST(Moniker, KnowsWhichKindsOfEntryItHolds)
 
 TEST(Moniker, EqualityIgnoresTheCaseOfTextsButNotOfKeys)
 {
-    const auto moniker = MakeMoniker({{kFolder, LR"(C:\Data\)", L"K"}});
-    const auto otherKey = MakeMoniker({{kFolder, LR"(C:\Data\)", L"k"}});
-    EXPECT_TRUE(moniker->IsEqual(MakeMoniker({{kFolder, LR"(c:\data)", L"K"}})));
+    const auto moniker = MonikerOf({{kFolder, LR"(C:\Data\)", L"K"}});
+    const auto otherKey = MonikerOf({{kFolder, LR"(C:\Data\)", L"k"}});
+    EXPECT_TRUE(moniker->IsEqual(MonikerOf({{kFolder, LR"(c:\data)", L"K"}})));
     EXPECT_FALSE(moniker->IsEqual(otherKey));
     EXPECT_FALSE(moniker->IsLess(otherKey) || otherKey->IsLess(moniker));
-    EXPECT_FALSE(moniker->IsEqual(MakeMoniker({{kShortcut, LR"(C:\Data\)", L"K"}})));
-    EXPECT_FALSE(MakeMoniker({})->IsEqual(moniker));
+    EXPECT_FALSE(moniker->IsEqual(MonikerOf({{kShortcut, LR"(C:\Data\)", L"K"}})));
+    EXPECT_FALSE(MonikerOf({})->IsEqual(moniker));
     EXPECT_FALSE(moniker->IsEqual(nullptr) || moniker->IsLess(nullptr));
 }
 
 TEST(Moniker, OrdersEntryByEntry)
 {
     const std::vector ascending = {
-        MakeMoniker({}),
-        MakeMoniker({{static_cast<MonikerEntryType>(UINT32_MAX), L"z"}}),
-        MakeMoniker({{kFolder, L"a"}, {kFolder, L"B"}}),
-        MakeMoniker({{kFolder, L"a"}, {kFolder, L"B"}, {kFolder, L"c"}}),
-        MakeMoniker({{kFolder, L"A"}, {kFolder, L"c"}}),
-        MakeMoniker({{kFolder, L"B"}, {kFolder, L"a"}}),
-        MakeMoniker({{kComposite, L"a", L"j"}}),
-        MakeMoniker({{kComposite, L"a", L"K"}}),
+        MonikerOf({}),
+        MonikerOf({{static_cast<MonikerEntryType>(UINT32_MAX), L"z"}}),
+        MonikerOf({{kFolder, L"a"}, {kFolder, L"B"}}),
+        MonikerOf({{kFolder, L"a"}, {kFolder, L"B"}, {kFolder, L"c"}}),
+        MonikerOf({{kFolder, L"A"}, {kFolder, L"c"}}),
+        MonikerOf({{kFolder, L"B"}, {kFolder, L"a"}}),
+        MonikerOf({{kComposite, L"a", L"j"}}),
+        MonikerOf({{kComposite, L"a", L"K"}}),
     };
     for (size_t a = 0; a < ascending.size(); ++a) {
         for (size_t b = 0; b < ascending.size(); ++b) {
@@ -68,7 +68,7 @@ TEST(Moniker, OrdersEntryByEntry)
 TEST(Moniker, RenameReplacesTheLastComponentAndAKeyThatWasTheName)
 {
     const struct {
-        EntrySpec before;
+        TestEntry before;
         std::wstring oldName;
         std::wstring text;
         std::wstring key;
@@ -80,7 +80,7 @@ TEST(Moniker, RenameReplacesTheLastComponentAndAKeyThatWasTheName)
         {{kCompositeFolder, LR"( a b \Sub)", L"Sub"}, L"Sub", LR"( a b \New)", L"Sub"},
     };
     for (const auto& test : cases) {
-        const auto moniker = MakeMoniker({test.before});
+        const auto moniker = MonikerOf({test.before});
         EXPECT_EQ(moniker->GetLastEntry()->GetLastComponent(), test.oldName);
         EXPECT_EQ(moniker->RenameLastEntry(L"New"), test.oldName);
         EXPECT_EQ(moniker->GetLastEntry()->GetText(), test.text);
@@ -90,19 +90,19 @@ TEST(Moniker, RenameReplacesTheLastComponentAndAKeyThatWasTheName)
 
 TEST(Moniker, RenamingTheRootOfACompositeRenamesItsFile)
 {
-    const auto moniker = MakeMoniker({{kComposite, L"a.zip"}, {kCompositeFolder, L""}});
+    const auto moniker = MonikerOf({{kComposite, L"a.zip"}, {kCompositeFolder, L""}});
     EXPECT_EQ(moniker->RenameLastEntry(L"b.zip"), L"a.zip");
     EXPECT_EQ(moniker->GetPath(), LR"(b.zip\)");
 }
 
 TEST(Moniker, ParentDropsAnEntryOrAComponentAndStopsAtTheRoot)
 {
-    auto moniker = MakeMoniker({{kFolder, LR"(C:\Data\Sub)"}, {kComposite, L"a.zip"}});
+    auto moniker = MonikerOf({{kFolder, LR"(C:\Data\Sub)"}, {kComposite, L"a.zip"}});
     for (const auto* path : {LR"(C:\Data\Sub\)", LR"(C:\Data\)", LR"(C:\)", LR"(C:\)"}) {
         moniker = moniker->GetParent();
         EXPECT_EQ(moniker->GetLastEntry()->GetText(), path);
     }
-    EXPECT_THROW(MakeMoniker({})->GetParent(), std::out_of_range);
+    EXPECT_THROW(MonikerOf({})->GetParent(), std::out_of_range);
 }
 
 TEST(Moniker, AChildSharesNoEntryWithItsParentAndKeepsTheItemTime)
