@@ -1,7 +1,6 @@
 #include "cli/location.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 
 #include <boost/make_shared.hpp>
 
@@ -25,8 +24,7 @@ std::string WithSlash(std::string folder)
 mode_t FileType(const std::string& path)
 {
     struct stat status;
-    const CDescriptor file = OpenNativePath(path, O_PATH);
-    if (!file || fstat(file.Get(), &status) != 0) {
+    if (!GetStatus(path, status)) {
         throw CFailure(DescribeErrno(errno));
     }
     return status.st_mode & S_IFMT;
@@ -178,6 +176,15 @@ void AppendNativeNames(std::wstring_view names, std::string& out)
         out += '/';
     }
     AppendNativeName(names, out);
+}
+
+bool GetStatus(const std::string& path, struct stat& status)
+{
+    if (stat(path.c_str(), &status) == 0) {
+        return true;
+    }
+    const CDescriptor file = errno == ENAMETOOLONG ? OpenNativePath(path, O_PATH) : CDescriptor();
+    return file && fstat(file.Get(), &status) == 0;
 }
 
 std::string RealFolder(const std::filesystem::path& folder)

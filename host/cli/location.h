@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/stat.h>
+
 #include <filesystem>
 
 #include "cli/messages.h"
@@ -70,7 +72,10 @@ Locations MakeLocations(const Options& options, IPathmoorLibData& library, CMess
 /// Appends names that backslashes separate, as native names that slashes separate.
 void AppendNativeNames(std::wstring_view names, std::string& out);
 
-/// The absolute path of a folder without links, dots or, where that cannot be had, as it is. It
+/// As stat(2), also for a path longer than `PATH_MAX`. Sets `errno` when it fails.
+bool GetStatus(const std::string& path, struct stat& status);
+
+/// The absolute path of a folder, with its links and dots resolved where that can be done. It
 /// ends in a slash. An empty path is the current folder.
 std::string RealFolder(const std::filesystem::path& folder);
 

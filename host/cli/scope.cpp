@@ -1,7 +1,6 @@
 #include "cli/scope.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 
 #include <climits>
 
@@ -113,7 +112,7 @@ bool CScope::EntersFolder(IContainer& folder, const std::string& spelled)
     }
     // The library ends a loop too, but only after it has gone round once.
     struct stat status;
-    if (m_followLinks && stat(path.c_str(), &status) == 0 &&
+    if (m_followLinks && GetStatus(path, status) &&
         !m_trail.Identify(status.st_dev, status.st_ino)) {
         return false;
     }

@@ -124,11 +124,10 @@ Process CCommandTest::Start(const Strings& arguments, const Launch& launch) cons
 Outcome CCommandTest::Finish(const Process& process) const
 {
     int status = 0;
-    rusage usage{};
-    EXPECT_EQ(wait4(process.id, &status, 0, &usage), process.id);
+    EXPECT_EQ(waitpid(process.id, &status, 0), process.id);
     EXPECT_TRUE(fs::is_empty(m_temporary)) << "temporary files are left";
     return {WIFSIGNALED(status) ? -WTERMSIG(status) : WEXITSTATUS(status), ReadAll(process.out),
-            ReadAll(process.err), usage.ru_maxrss};
+            ReadAll(process.err)};
 }
 
 Outcome CCommandTest::Run(const Strings& arguments, const Launch& launch) const

@@ -26,7 +26,6 @@ struct Outcome {
     int status = 0;  ///< The exit status, or minus the signal that ended the command.
     std::string out;
     std::string err;
-    long peakKibibytes = 0;
 
     Strings Lines() const { return SplitLines(out); }
     Strings Errors() const { return SplitLines(err); }
