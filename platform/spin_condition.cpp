@@ -5,8 +5,8 @@
 namespace pathmoor {
 namespace {
 
-/// A few microseconds, which is how long most waits of a busy search are.
-constexpr int kPauses = 200;
+/// A microsecond or two. More only takes time from the other threads when they outnumber the cores.
+constexpr int kPauses = 50;
 /// Some tens of microseconds more, in which any thread that has work gets the core.
 constexpr int kYields = 100;
 

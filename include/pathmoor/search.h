@@ -6,7 +6,7 @@
 // search's worker threads, several at once, and must be ready for it:
 //
 //   the result list    `AddContainerItem`
-//   IRunningStatus     `IsCancelled`
+//   IRunningStatus     `IsCancelled`, and that of the `IWorkProgress` of `SearchItemList`
 //   IObserver, ISearchNotifier, IResultSource, and the services of services.h
 //   IResultMgr         `CreateContentSearcher`, `GetNotifier`, `IsOnePhaseSearch`,
 //                      `GetScheduledSearchFlag`, `WantsItemToken`
