@@ -61,7 +61,8 @@ inline constexpr IID IID_IExtCompositeBatchExtract = {
     0x9105995A, 0x8F66, 0x43EC, {0x9B, 0x31, 0x8F, 0x49, 0xB0, 0x5B, 0xFD, 0x7B}};
 PATHMOOR_INTERFACE_ID(IExtCompositeBatchExtract)
 
-/// Walks the results of the last batch. A member without one counts as extracted.
+/// Walks the results of the last batch. A member without one counts as extracted when its file
+/// exists and the batch was not cancelled.
 struct IExtCompositeExtractResults : IUnknown {
     virtual HRESULT STDMETHODCALLTYPE GetNextResult(BSTR* key, HRESULT* result) = 0;
 };
@@ -116,7 +117,7 @@ inline constexpr IID IID_IExtCompositeSubItems = {
     0x54081B8D, 0xF9CB, 0x4989, {0xB8, 0x22, 0xEE, 0xD9, 0x7D, 0x74, 0x4A, 0x82}};
 PATHMOOR_INTERFACE_ID(IExtCompositeSubItems)
 
-/// The library's progress, for use during the library's calls.
+/// The library's progress. Use it only during the library's calls: an open, a walk, an extraction.
 struct IExtProgressBridge : IUnknown {
     virtual HRESULT STDMETHODCALLTYPE IsCancelled(VARIANT_BOOL* cancelled) = 0;
     /// `text` may be null.

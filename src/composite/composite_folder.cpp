@@ -4,6 +4,8 @@
 
 #include "common/guard.h"
 #include "common/paths.h"
+#include "common/progress_helper.h"
+#include "composite/scoped_observer.h"
 #include "containers/composite_bookmark.h"
 #include "containers/container_file.h"
 #include "containers/moniker_entry.h"
@@ -99,6 +101,9 @@ HRESULT CContainerCompositeFolder::EnumerateCompositeFolder(Listing& listing)
 {
     const CAutoLock lock(m_composite->GetLock());
     ICompositeInterpreter& interpreter = *m_composite->GetInterpreter();
+    // The way to the next member may be long, as in a compressed stream.
+    CCancelHelper<ITraverseMgr> cancel(&listing.manager);
+    const CScopedObserver observer(interpreter, &cancel);
     listing.path = m_moniker->GetPath();
     HRESULT hr = S_OK;
     bool listFiles = true;

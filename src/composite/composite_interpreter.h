@@ -72,4 +72,12 @@ public:
     virtual void SetObserver(IWorkProgress* observer) = 0;
 };
 
+/// An interpreter that its registry entry keeps, to serve one file after another.
+class ICacheableObject {
+public:
+    virtual ~ICacheableObject() = default;
+    /// Asked only while nobody uses the interpreter.
+    virtual bool IsReusable() const = 0;
+};
+
 }  // namespace INTERNAL_IFC

@@ -7,8 +7,12 @@
 //                                           member stream of the outer composite
 //
 // One recursive lock serves the composite, its folders and its member streams, and every call into
-// the extension runs under it. A nested composite takes its own lock before the outer one's. The
-// extension is closed only when nothing is left that could call it.
+// the extension runs under it. The extension is closed only when nothing is left that could call
+// it. Locks are taken in this order, and never against it:
+//
+//   container factory or bookmark -> nested composite -> outer composite -> an item's lock
+//
+// So whoever holds an item's lock must not read or release a member stream, or ask for a token.
 
 #include <mutex>
 #include <string_view>

@@ -6,7 +6,6 @@
 #include "common/guard.h"
 #include "common/paths.h"
 #include "composite/extension_setup.h"
-#include "composite/external_interpreter.h"
 #include "composite/library_mgr.h"
 #include "platform/text.h"
 
@@ -89,17 +88,21 @@ int CExtensionFactory::FindInterpreterCandidates(const std::wstring& path,
 }
 
 HRESULT CExtensionFactory::CreateExtension(CExtensionInfo& entry,
-                                           Ptr<ICompositeInterpreter>& interpreter)
+                                           Ptr<ICompositeInterpreter>& interpreter) const
 {
     if (!entry.IsEnabled()) {
         return S_OK;
     }
     IInterpreterDescriptor& descriptor = *entry.GetDescriptor();
     const HRESULT hr = Guarded(L"common/extensionfactory", [&] {
-        const auto extension = CreateObject(descriptor);
-        SetUpExtension(extension, descriptor);
-        descriptor.OnExtensionCreated();
-        interpreter = boost::make_shared<CExternalCompositeInterpreter>(extension);
+        interpreter = entry.FindReusableInterpreter();
+        if (!interpreter) {
+            const auto extension = CreateObject(descriptor);
+            SetUpExtension(extension, descriptor);
+            descriptor.OnExtensionCreated();
+            interpreter = m_maker(extension);
+            entry.KeepIfCacheable(interpreter);
+        }
         return S_OK;
     });
     if (FAILED(hr)) {

@@ -6,6 +6,7 @@
 
 #include "composite/composite_interpreter.h"
 #include "composite/extension_info.h"
+#include "pathmoor/extension.h"
 
 namespace pathmoor {
 
@@ -14,7 +15,10 @@ namespace pathmoor {
 class CExtensionFactory {
 public:
     using Candidates = std::vector<Ptr<CExtensionInfo>>;
+    /// Wraps a configured extension into an interpreter.
+    using Maker = Ptr<ICompositeInterpreter> (*)(const ComPtr<IExtCompositeInterpreter>& extension);
 
+    explicit CExtensionFactory(Maker maker) : m_maker(maker) {}
     virtual ~CExtensionFactory() = default;
 
     /// Takes the place of an earlier interpreter for the same file extension.
@@ -28,13 +32,14 @@ public:
     int FindInterpreterCandidates(const std::wstring& path, const std::wstring& location,
                                   Candidates* candidates) const;
 
-    /// A new, configured interpreter; none, with S_OK, for a disabled entry. A failure disables
-    /// the entry.
-    static HRESULT CreateExtension(CExtensionInfo& entry, Ptr<ICompositeInterpreter>& interpreter);
+    /// The entry's reusable interpreter, or a new one; none, with S_OK, for a disabled entry. A
+    /// failure disables the entry.
+    HRESULT CreateExtension(CExtensionInfo& entry, Ptr<ICompositeInterpreter>& interpreter) const;
 
 private:
     Ptr<CExtensionInfo> FindEntry(const std::wstring& path) const;
 
+    const Maker m_maker;
     std::unordered_map<std::wstring, Ptr<CExtensionInfo>> m_registry;
 };
 

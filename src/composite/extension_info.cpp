@@ -64,12 +64,30 @@ void CExtensionInfo::GetUniqueId(std::wstring& id) const
 
 InterpreterFilter CExtensionInfo::GetFilter()
 {
-    const CAutoLock lock(m_filterLock);
+    const CAutoLock lock(m_lock);
     if (!m_filterFetched) {
         m_descriptor->GetFilter(m_filter);
         m_filterFetched = true;
     }
     return m_filter;
+}
+
+Ptr<ICompositeInterpreter> CExtensionInfo::FindReusableInterpreter() const
+{
+    const CAutoLock lock(m_lock);
+    const auto* cacheable = dynamic_cast<const ICacheableObject*>(m_cachedInterpreter.get());
+    return cacheable && m_cachedInterpreter.unique() && cacheable->IsReusable()
+               ? m_cachedInterpreter
+               : nullptr;
+}
+
+void CExtensionInfo::KeepIfCacheable(Ptr<ICompositeInterpreter> interpreter)
+{
+    if (dynamic_cast<ICacheableObject*>(interpreter.get())) {
+        // The earlier one leaves with the argument, and so closes its file after the lock is free.
+        const CAutoLock lock(m_lock);
+        m_cachedInterpreter.swap(interpreter);
+    }
 }
 
 Ptr<IConfigInterpreter> ConfigInterpreterOf(const IInterpreterDescriptor& descriptor)

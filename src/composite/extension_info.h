@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "composite/composite_interpreter.h"
 #include "pathmoor/interpreter.h"
 #include "pathmoor/lock.h"
 
@@ -33,14 +34,20 @@ public:
     InterpreterFilter GetFilter();
     void Disable() { m_enabled = false; }
 
+    /// The kept interpreter, if nobody else holds it and it can serve again; otherwise null.
+    Ptr<ICompositeInterpreter> FindReusableInterpreter() const;
+    /// Keeps an interpreter that offers `ICacheableObject`, in the place of an earlier one.
+    void KeepIfCacheable(Ptr<ICompositeInterpreter> interpreter);
+
 private:
     const std::wstring m_key;
     const Ptr<IInterpreterDescriptor> m_descriptor;
     std::atomic<bool> m_enabled = true;
 
-    CQVCriticalSection m_filterLock;
-    bool m_filterFetched = false;  ///< Guarded by m_filterLock.
-    InterpreterFilter m_filter;    ///< Guarded by m_filterLock.
+    mutable CQVCriticalSection m_lock;  ///< Guards the fields below.
+    bool m_filterFetched = false;
+    InterpreterFilter m_filter;
+    Ptr<ICompositeInterpreter> m_cachedInterpreter;
 };
 
 /// The descriptor's configuration interpreter; null when it has none.

@@ -13,6 +13,12 @@
 
 namespace pathmoor {
 
+Ptr<ICompositeInterpreter> CExternalCompositeInterpreterFactory::Create(
+    const ComPtr<IExtCompositeInterpreter>& extension)
+{
+    return boost::make_shared<CExternalCompositeInterpreter>(extension);
+}
+
 CExternalCompositeInterpreter::CExternalCompositeInterpreter(
     ComPtr<IExtCompositeInterpreter> extension)
     : m_progress(boost::make_shared<CCompositeProgress>()),

@@ -68,4 +68,10 @@ private:
     ComPtr<IExtProgressBridge> m_progressBridge;
 };
 
+/// The maker of adapters. They are not cacheable: each file gets an extension object of its own.
+class CExternalCompositeInterpreterFactory {
+public:
+    static Ptr<ICompositeInterpreter> Create(const ComPtr<IExtCompositeInterpreter>& extension);
+};
+
 }  // namespace pathmoor

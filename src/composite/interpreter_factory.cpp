@@ -2,46 +2,24 @@
 
 #include "common/guard.h"
 #include "composite/container_composite.h"
+#include "composite/external_interpreter.h"
+#include "composite/scoped_observer.h"
 
 namespace pathmoor {
 namespace {
 
 constexpr std::wstring_view kSource = L"CompositeInterpreterFactory";
 
-/// Lends an interpreter the progress of an open. The interpreter outlives that progress, in
-/// batches, on content threads and in the container factory's cache, so it must not keep it.
-class CScopedObserver {
-public:
-    CScopedObserver(ICompositeInterpreter& interpreter, IWorkProgress* progress)
-        : m_publisher(dynamic_cast<IProgressPublisher*>(&interpreter))
-    {
-        Set(progress);
-    }
-
-    CScopedObserver(const CScopedObserver&) = delete;
-    CScopedObserver& operator=(const CScopedObserver&) = delete;
-    ~CScopedObserver() { Set(nullptr); }
-
-private:
-    void Set(IWorkProgress* progress)
-    {
-        if (m_publisher) {
-            m_publisher->SetObserver(progress);
-        }
-    }
-
-    IProgressPublisher* m_publisher;
-};
-
-HRESULT OpenWith(CExtensionInfo& candidate, Ptr<IContainer>& container,
-                 const Ptr<IMonikerEntry>& entry, const Ptr<IContainerItemAttributes>& attributes,
-                 const Ptr<IContainer>& parent, IWorkProgress* progress)
+HRESULT OpenWith(const CExtensionFactory& factory, CExtensionInfo& candidate,
+                 Ptr<IContainer>& container, const Ptr<IMonikerEntry>& entry,
+                 const Ptr<IContainerItemAttributes>& attributes, const Ptr<IContainer>& parent,
+                 IWorkProgress* progress)
 {
     return Guarded(kSource, [&] {
         // After a failure the interpreter goes first: it closes the file that the composite owns.
         const auto composite = CreateCompositeContainer(parent->GetMoniker(), entry);
         Ptr<ICompositeInterpreter> interpreter;
-        const HRESULT hr = ThrowIfFailed(CExtensionFactory::CreateExtension(candidate, interpreter),
+        const HRESULT hr = ThrowIfFailed(factory.CreateExtension(candidate, interpreter),
                                          L"Getting interpreter for container");
         if (!interpreter) {
             return hr;
@@ -53,6 +31,10 @@ HRESULT OpenWith(CExtensionInfo& candidate, Ptr<IContainer>& container,
 }
 
 }  // namespace
+
+CCompositeInterpreterFactory::CCompositeInterpreterFactory()
+    : CExtensionFactory(CExternalCompositeInterpreterFactory::Create)
+{}
 
 HRESULT CCompositeInterpreterFactory::OpenContainerWithInterpreter(
     Ptr<IContainer>& container, const Ptr<IMonikerEntry>& entry,
@@ -69,7 +51,7 @@ HRESULT CCompositeInterpreterFactory::OpenContainerWithInterpreter(
                                   &candidates);
         HRESULT hr = S_OK;
         for (auto next = candidates.begin(); next != candidates.end() && !container; ++next) {
-            hr = OpenWith(**next, container, entry, attributes, parent, progress);
+            hr = OpenWith(*this, **next, container, entry, attributes, parent, progress);
         }
         return hr;
     });

@@ -8,6 +8,8 @@ namespace pathmoor {
 /// Opens composite files through the registered interpreters, and answers what is asked about them.
 class CCompositeInterpreterFactory final : public CExtensionFactory {
 public:
+    CCompositeInterpreterFactory();
+
     /// Gives the root folder of the file that `entry` names in `parent`; null, with S_OK, when no
     /// enabled interpreter serves it. `attributes` and `progress` may be null, and `progress` is
     /// not kept beyond the call.

@@ -3,6 +3,7 @@
 #include <boost/make_shared.hpp>
 
 #include "common/guard.h"
+#include "common/progress_helper.h"
 #include "common/temp_names.h"
 #include "composite/extract_file.h"
 #include "containers/result_item_wrapper.h"
@@ -131,6 +132,9 @@ HRESULT CMemberRequest::CreateExtractToMemoryInfo(const Ptr<CContainerComposite>
 HRESULT CMemberRequest::ExtractFileList()
 {
     return Guarded(kSource, [&] {
+        // Stands in where the progress has no children, so that the extension still sees a cancel.
+        CProgressHelper cancel;
+        cancel.AddPredicate([this] { return IsCancelled(); });
         int64_t index = 0;
         for (const auto& [owner, group] : m_groups) {
             if (IsCancelled()) {
@@ -140,7 +144,7 @@ HRESULT CMemberRequest::ExtractFileList()
             if (m_progress) {
                 m_progress->CreateChild(child, index++, std::ssize(m_groups), nullptr);
             }
-            ThrowIfFailed(owner->ExtractFiles(group.files, &m_parms, child.get()),
+            ThrowIfFailed(owner->ExtractFiles(group.files, &m_parms, child ? child.get() : &cancel),
                           L"Extracting list of files from container");
             MakeTokens(group);
         }

@@ -195,6 +195,15 @@ TEST_F(Extraction, ACancelEndsTheWorkAndGivesNoTokens)
     }
 }
 
+TEST_F(Extraction, ABatchSeesTheCancelOfAProgressThatHasNoChildren)
+{
+    progress.child = nullptr;
+    Open({IID_IExtCompositeBatchExtract, IID_IExtCompositeProgress});
+    CancelAt(L"a.txt", progress);
+    EXPECT_EQ(ExtractAll(), S_OK);
+    EXPECT_THAT(TakeCalls(L"WriteMember"), ElementsAre(L"WriteMember(a.txt)"));
+}
+
 TEST_F(Extraction, AMemberThatWasNeverWrittenGetsNoToken)
 {
     progress.child = &child;

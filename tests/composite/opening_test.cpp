@@ -188,6 +188,22 @@ TEST_F(ExtensionProgress, GoesToEachObserverOnlyDuringItsOwnCall)
                             testing::AllOf(StartsWith(L"1/1 "), testing::EndsWith(L": a.txt"))));
 }
 
+TEST_F(ExtensionProgress, AListingsCancelIsSeenInsideTheWalkAndNotAfterIt)
+{
+    Ptr<IContainer> root;
+    ASSERT_EQ(TryOpen(L"a.box", root), S_OK);
+    std::vector<bool> answers;
+    script.onCall = [&](const ScriptedCall& call) {
+        host.cancelled = call.name == "GetNextFileInfo";
+        answers.push_back(BridgeSaysCancelled());
+        return S_OK;
+    };
+    EXPECT_THAT(host.List(root), IsEmpty());
+    EXPECT_THAT(answers, ElementsAre(false, true));
+    EXPECT_FALSE(BridgeSaysCancelled());
+    script.onCall = nullptr;
+}
+
 TEST_F(ExtensionProgress, ABridgeMayOutliveItsCompositeFile)
 {
     OpenBox({});
