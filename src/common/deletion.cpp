@@ -6,10 +6,10 @@
 
 namespace pathmoor {
 
+// After a deletion that worked, a file of that name is somebody else's, which a retry would delete.
 HRESULT TryDeleteFile(const std::wstring& path)
 {
-    DeleteFileW(path.c_str());
-    return FileExists(path) ? Result::kFileStillExists : S_OK;
+    return DeleteFileW(path.c_str()) || !FileExists(path) ? S_OK : Result::kFileStillExists;
 }
 
 bool WaitForDeletion(const std::wstring& path, Milliseconds timeout)

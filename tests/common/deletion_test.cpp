@@ -23,7 +23,8 @@ protected:
     /// Returns once the background task has been through its whole queue.
     void AwaitSweep()
     {
-        // The second marker is taken by a sweep that began after the first had gone.
+        // The second marker is taken by a sweep that began after the first had gone. All have one
+        // name, so a task that took a new marker for its own leftover would delete one too early.
         for (int i = 0; i < 2; ++i) {
             const std::wstring marker = m_tree.AddFile(L"marker");
             ASSERT_EQ(m_manager->RequestDelete(marker), Result::kDeleteQueued);
