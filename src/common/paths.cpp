@@ -45,6 +45,14 @@ void EndWithSeparator(std::wstring& path)
     }
 }
 
+std::wstring AsFolderPath(std::wstring folder)
+{
+    if (!folder.ends_with(kSeparator)) {
+        folder += kSeparator;
+    }
+    return folder;
+}
+
 std::wstring_view WithoutTrailingSeparators(std::wstring_view path)
 {
     return path.substr(0, path.find_last_not_of(kSeparator) + 1);
@@ -52,11 +60,7 @@ std::wstring_view WithoutTrailingSeparators(std::wstring_view path)
 
 std::wstring GetPathRoot(std::wstring_view path)
 {
-    std::wstring root(path.substr(0, GetRootLength(path)));
-    if (!root.ends_with(kSeparator)) {
-        root += kSeparator;
-    }
-    return root;
+    return AsFolderPath(std::wstring(path.substr(0, GetRootLength(path))));
 }
 
 bool FileExists(std::wstring_view path)

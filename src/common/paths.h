@@ -12,6 +12,10 @@ constexpr wchar_t kSeparator = L'\\';
 /// Appends a backslash to a path that is not empty and lacks one.
 void EndWithSeparator(std::wstring& path);
 
+/// The folder with a backslash at its end. An empty one, which `SplitPath` gives for `\name`, is
+/// the root of the current drive, and must not pass for the current folder.
+std::wstring AsFolderPath(std::wstring folder);
+
 std::wstring_view WithoutTrailingSeparators(std::wstring_view path);
 
 /// The drive or the network share, with a backslash at its end.

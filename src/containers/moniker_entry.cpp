@@ -106,13 +106,8 @@ std::wstring CMonikerEntry::RenameLast(const std::wstring& name)
 {
     std::wstring folder;
     std::wstring oldName = m_text;
-    if (SplitPath(m_text, &folder, &oldName)) {
-        // Not JoinPath, which would drop the blanks at the ends of a folder's name.
-        EndWithSeparator(folder);
-        m_text = WithoutTrailingSeparators(folder + name);
-    } else {
-        m_text = name;
-    }
+    const bool hasFolder = SplitPath(m_text, &folder, &oldName);
+    m_text = hasFolder ? JoinExactPath(std::move(folder), name) : name;
     if (m_type == MonikerEntryType::kFolder) {
         EndWithSeparator(m_text);
     } else if (m_type == MonikerEntryType::kComposite && EqualsNoCase(oldName, m_key)) {
@@ -124,8 +119,8 @@ std::wstring CMonikerEntry::RenameLast(const std::wstring& name)
 std::wstring CMonikerEntry::RemoveLastComponent()
 {
     std::wstring name;
-    if (SplitPath(m_text, &m_text, &name)) {
-        EndWithSeparator(m_text);
+    if (std::wstring folder; SplitPath(m_text, &folder, &name)) {
+        m_text = AsFolderPath(std::move(folder));
     }
     return name;
 }

@@ -102,6 +102,7 @@ TEST(Moniker, ParentDropsAnEntryOrAComponentAndStopsAtTheRoot)
         moniker = moniker->GetParent();
         EXPECT_EQ(moniker->GetLastEntry()->GetText(), path);
     }
+    EXPECT_EQ(MonikerOf({{kFolder, LR"(\Data)"}})->GetParent()->GetPath(), L"\\");
     EXPECT_THROW(MonikerOf({})->GetParent(), std::out_of_range);
 }
 

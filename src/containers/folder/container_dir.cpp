@@ -23,7 +23,7 @@ namespace {
 Ptr<IMoniker> MakeRootMoniker(const std::wstring& path)
 {
     Ptr<IMoniker> moniker = boost::make_shared<CMoniker>();
-    moniker->AddPathEntry(MonikerEntryType::kFolder, path);
+    moniker->AddPathEntry(MonikerEntryType::kFolder, AsFolderPath(path));
     return moniker;
 }
 

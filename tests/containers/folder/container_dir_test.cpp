@@ -95,6 +95,13 @@ TEST_F(Folder, MissingFolderIsEmptyButNotAvailable)
     EXPECT_FALSE(Open(m_tree.AddFile(L"file"))->IsAvailable());
 }
 
+TEST_F(Folder, EmptyPathIsTheRootOfTheDriveAndNotTheCurrentFolder)
+{
+    std::wstring path;
+    EXPECT_EQ(Open(L"")->GetSearchPath(path), S_OK);
+    EXPECT_EQ(path, L"\\");
+}
+
 TEST_F(Folder, MissingChildIsReportedWithItsPath)
 {
     Ptr<IContainerItemAttributes> attributes;
