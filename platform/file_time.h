@@ -15,7 +15,9 @@ constexpr DATE kNoDate = -657435.0;
 /// False for `kNoDate`, for a NaN, and for anything outside the years 100 to 9999.
 constexpr bool IsValidDate(DATE date)
 {
-    return date >= -657434.0 && date <= 2958465.0;
+    constexpr DATE kFirstDay = -657434.0;
+    constexpr DATE kLastDay = 2958465.0;
+    return date >= kFirstDay && date <= kLastDay;
 }
 
 /// Joins the halves in which Windows hands out sizes and times.

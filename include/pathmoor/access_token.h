@@ -49,7 +49,8 @@ public:
 
 enum class TextKind : uint32_t { kNone = 0, kInMemory = 1, kStream = 2 };
 
-/// The text that was extracted from the item. It takes precedence over a stream of bytes.
+/// The text that was extracted from the item. A temporary copy is made from it in preference to a
+/// stream of bytes; `GetStream` prefers that stream.
 class ITextAccessToken {
 public:
     virtual ~ITextAccessToken() = default;

@@ -208,7 +208,8 @@ HRESULT CContainerFile::RunLineSearch(IUnknownIfc* argument, ILineSource* source
     return S_OK;
 }
 
-// Asking for the path writes the file. When that fails, the text in memory is the only copy.
+// Asking for the path writes the file, unless the token has one already. Without a file, the text
+// in memory is the only copy.
 void CContainerFile::MoveTokenTextToFile() const
 {
     const Ptr<IAccessToken> token = GetAccessToken();

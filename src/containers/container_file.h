@@ -1,9 +1,9 @@
 #pragma once
 
 // The items that listings find. An item is the moniker of its container and its attributes, which
-// never change and need no lock. All that a search attaches later (token, parent item, statistics,
-// line list, cached files) lives in a value cache that is made on first use; until then the item
-// answers without a lock.
+// are never replaced and need no lock. All that a search attaches later (token, parent item,
+// statistics, line list, cached files) lives in a value cache that is made on first use; until then
+// the item answers without a lock.
 
 #include <atomic>
 #include <memory>

@@ -96,7 +96,7 @@ HRESULT CContainerFactory::CreateContainerForEntry(const Ptr<IContainer>& parent
                 CreateShortCutContainer(RequireContainer(parent).GetSelf(), entry->GetText());
             return S_OK;
         case MonikerEntryType::kComposite:
-            return ThrowIfFailed(m_interpreterFactory->OpenContainerWithInterpreter(
+            return ThrowIfFailed(GetInterpreterFactory()->OpenContainerWithInterpreter(
                                      container, entry, nullptr, parent, progress),
                                  L"Getting composite container");
         case MonikerEntryType::kCompositeFolder:

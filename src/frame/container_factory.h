@@ -43,6 +43,12 @@ public:
     HRESULT ResolveMoniker(const IMoniker& moniker, Ptr<IContainer>& container,
                            IWorkProgress* progress, int32_t count);
 
+    /// Never null.
+    const Ptr<CCompositeInterpreterFactory>& GetInterpreterFactory() const
+    {
+        return m_interpreterFactory;
+    }
+
     /// Forgets the containers that nobody has asked for in five minutes. The factory never does so
     /// by itself.
     void PurgeExpiredEntries();

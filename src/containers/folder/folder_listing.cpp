@@ -95,7 +95,7 @@ private:
         if (m_recursive) {
             if (!IsReparsePoint(bits)) {
                 m_sink.AddContainerItem(&m_folder, CreateSubDirContainer(m_folder, m_name));
-            } else if (MayFollowReparsePoint(bits)) {
+            } else if (MayFollowReparsePoint(m_manager, bits)) {
                 AddShortcutUnlessLoop();
             }
         }
@@ -135,13 +135,6 @@ private:
     {
         return HasAll(bits, FILE_ATTRIBUTE_REPARSE_POINT) &&
                HasAll(GetFileAttributesW(GetEntryPath().c_str()), FILE_ATTRIBUTE_REPARSE_POINT);
-    }
-
-    bool MayFollowReparsePoint(DWORD bits) const
-    {
-        return m_manager.FollowReparsePoints() &&
-               !(HasAll(bits, FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM) &&
-                 m_manager.SkipHiddenSystemReparsePoints());
     }
 
     TargetKind ResolveShortcut(std::wstring& target) const
@@ -186,6 +179,13 @@ private:
 };
 
 }  // namespace
+
+bool MayFollowReparsePoint(ITraverseMgr& manager, DWORD attributes)
+{
+    return manager.FollowReparsePoints() &&
+           !(HasAll(attributes, FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM) &&
+             manager.SkipHiddenSystemReparsePoints());
+}
 
 void ListFolderItems(IContainer& folder, const std::wstring& path, IContainerItemList& sink,
                      ITraverseMgr& manager, const Ptr<IPathmoorLibData>& library)

@@ -1,6 +1,7 @@
 #include "containers/folder/container_dir.h"
 #include "containers/folder/folder_fixture.h"
 #include "support/link_file.h"
+#include "support/scripted_interpreter.h"
 
 namespace pathmoor::test {
 namespace {
@@ -22,6 +23,8 @@ protected:
     {
         return RootFor(name, true)->GetMoniker()->GetLastEntry()->GetType();
     }
+
+    const CScriptedInterpreter m_interpreter;
 };
 
 TEST_F(FileSearchRoot, ListsItsOneFileWhenTheManagerWantsIt)
@@ -63,6 +66,21 @@ TEST_F(FileSearchRoot, IsTheShortcutOnlyWhenThatIsFollowedToAFolder)
     m_host.followShortcuts = true;
     EXPECT_EQ(TypeOfRootFor(L"folder.lnk"), MonikerEntryType::kShortcut);
     EXPECT_EQ(TypeOfRootFor(L"file.lnk"), MonikerEntryType::kNoContainer);
+}
+
+TEST_F(FileSearchRoot, OfACompositeFileIsItsBookmarkWhichLeavesOutTheFileThatWasNamed)
+{
+    m_interpreter.script->files = {{"packed", {.members = {{L"member", "content"}}}}};
+    m_interpreter.Register(*m_host.library, L"zip");
+    m_tree.AddFile(L"a.zip", "packed");
+    const auto listRoot = [&](bool includeFile) {
+        const auto root = RootFor(L"a.zip", includeFile);
+        EXPECT_TRUE(As<IContainerBookmark>(root));
+        return PathsOf(m_host.List(root), m_tree.Root());
+    };
+
+    EXPECT_THAT(listRoot(true), ElementsAre(LR"(a.zip\member)"));
+    EXPECT_THAT(listRoot(false), ElementsAre(L"a.zip", LR"(a.zip\member)"));
 }
 
 TEST_F(FileSearchRoot, TokenListIsEmptiedAndTakesOnlyTheFirstItem)
