@@ -17,8 +17,12 @@ foreach(target IN ITEMS Ambrel pathmoor pathmoor_archive)
         list(APPEND programs_and_extensions ${target})
     endif()
 endforeach()
+
+# One search path serves the build tree and the installation. To change it at install, CMake would
+# pad it with empty entries, and those make the loader take libraries from the folder being searched.
 set_target_properties(${libraries} ${programs_and_extensions} PROPERTIES
-    INSTALL_RPATH "$ORIGIN/../${CMAKE_INSTALL_LIBDIR}")
+    BUILD_WITH_INSTALL_RPATH ON
+    INSTALL_RPATH "$ORIGIN;$ORIGIN/../${CMAKE_INSTALL_LIBDIR}")
 
 # A folder of our own, as "platform" is too plain a name to stand in a shared one.
 set(header_folder ${CMAKE_INSTALL_INCLUDEDIR}/Pathmoor)
