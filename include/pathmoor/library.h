@@ -37,7 +37,7 @@ public:
                                            Ptr<IContainer>& container, uint32_t& lastIndex) = 0;
 
     /// Walks the result manager's locations, and returns when every found file is dealt with. A
-    /// location or container that fails is reported and skipped. `results` may be null.
+    /// location or container that fails is reported and skipped. Only `results` may be null.
     virtual HRESULT Search(IContainerItemList* results, IResultMgr* manager,
                            ISearchSettings* settings, IRunningStatus* status) = 0;
 

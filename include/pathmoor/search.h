@@ -2,18 +2,25 @@
 
 // The objects with which a host describes a search, and takes part in it.
 //
-// Threads. The walk runs on the thread that called the search. These are also called from the
-// search's worker threads, several at once, and must be ready for it:
+// Threads. The walk runs on the thread that called the search. These are called from the search's
+// worker threads, several at once and while the walk goes on, and must be ready for it:
 //
 //   the result list    `AddContainerItem`
 //   IRunningStatus     `IsCancelled`, and that of the `IWorkProgress` of `SearchItemList`
-//   IObserver, ISearchNotifier, IResultSource, and the services of services.h
+//   IObserver          both operations
+//   ISearchNotifier    `AddNotifiedItem`
+//   IResultSource      `GetResultMgr`
 //   IResultMgr         `CreateContentSearcher`, `GetNotifier`, `IsOnePhaseSearch`,
 //                      `GetScheduledSearchFlag`, `WantsItemToken`
 //   ITraverseMgr       the two progress counts
 //
-// A content searcher is used by the one thread that asked for it. No object is called after the
-// search has returned.
+// All their other operations, and the settings, locations, filters and traverse data, are called by
+// the walk alone. A content searcher is made, used and released on one content thread. None of
+// these objects is called by a search that has returned.
+//
+// The services of services.h and the descriptors of interpreter.h are called on any thread. So are
+// the line list and the notification that a host has left on an item: a long list is sorted by
+// several threads, which read them.
 
 #include "pathmoor/container.h"
 #include "pathmoor/observer.h"
@@ -80,7 +87,7 @@ public:
     virtual FilterVector GetExclusionFilters() = 0;
     /// In a token extraction, false lists the item without a token.
     virtual bool WantsItemToken(const Ptr<IContainerItem>& item) = 0;
-    /// Called once by each content thread.
+    /// Called by each content thread for its first file, and for the next one after a failure.
     virtual HRESULT CreateContentSearcher(Ptr<IContentSearcher>& searcher) = 0;
     virtual HRESULT GetTraverseData(Ptr<ITraverseData>& data) = 0;
     /// Without a notifier, a location or root that fails ends the search.

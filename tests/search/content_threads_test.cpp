@@ -1,13 +1,16 @@
 // What a host sees of the worker threads, and what becomes of a search when the host fails them.
 
 #include <map>
+#include <set>
 #include <thread>
 
 #include <boost/core/null_deleter.hpp>
 
 #include "pathmoor/hollin.h"
 #include "platform/event.h"
+#include "platform/ole.h"
 #include "search_fixture.h"
+#include "support/scripted_interpreter.h"
 
 namespace pathmoor::test {
 namespace {
@@ -37,6 +40,15 @@ private:
 
     CScopedService m_memory;
 };
+
+bool IsInMultithreadedApartment()
+{
+    const HRESULT hr = CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+    if (SUCCEEDED(hr)) {
+        CoUninitialize();
+    }
+    return hr == S_FALSE;
+}
 
 using ContentThreads = SearchFixture;
 using ContentThreadsInEveryMode = EveryModeFixture;
@@ -84,10 +96,12 @@ TEST_P(ContentThreadsInEveryMode, TheSearchReturnsWhicheverCallThrowsOrCancels)
         for (int nth = 0, calls = 0; nth <= calls; ++nth) {
             CTestHost failing;
             failing.mode = GetParam();
+            failing.maxThreads = 2;
             failing.deferredLimit = 2;
             std::atomic<int> count = 0;
-            failing.onCall = [&](std::string_view) {
-                if (++count == nth) {
+            failing.onCall = [&](std::string_view operation) {
+                // A cancel at any other call is first seen at the next question.
+                if ((!cancel || operation == "IsCancelled") && ++count == nth) {
                     failing.cancelled = cancel;
                     if (!cancel) {
                         throw std::runtime_error("The host gave up");
@@ -104,6 +118,38 @@ TEST_P(ContentThreadsInEveryMode, TheSearchReturnsWhicheverCallThrowsOrCancels)
             log.reports.Take();
         }
     }
+}
+
+TEST_P(ContentThreadsInEveryMode, WorkersMakeOnlyTheDocumentedCallsAndAreInAnApartment)
+{
+    const std::set<std::string_view> documented = {
+        "AddContainerItem",       "IsCancelled",           "Notify",      "NotifyWithParms",
+        "AddNotifiedItem",        "CreateContentSearcher", "GetNotifier", "IsOnePhaseSearch",
+        "GetScheduledSearchFlag", "WantsItemToken",        "SearchItem",  "SetRunningStatus",
+        "GetSecondProgressCount", "GetFirstProgressCount"};
+    CScriptedInterpreter interpreter;
+    interpreter.script->files["pack"].members = {
+        {.path = L"a", .content = "needle", .blockKey = 1},
+        {.path = L"b", .content = "needle", .blockKey = 1}};
+    interpreter.Register(*host.library, L"pak");
+    tree.AddFile(L"a.pak", "pack");
+    AddMatches({L"1", L"a\\2"});
+
+    Recorded<std::string> calls;
+    host.onCall = [&, walker = std::this_thread::get_id()](std::string_view operation) {
+        if (std::this_thread::get_id() != walker) {
+            calls.Add(std::string(operation));
+            EXPECT_TRUE(IsInMultithreadedApartment()) << operation;
+        }
+        return S_OK;
+    };
+    host.inclusions = {Location(tree.Root())};
+    for (const auto type : {SearchType::kContent, SearchType::kTokenExtraction}) {
+        host.searchType = type;
+        EXPECT_EQ(host.Search(), S_OK);
+    }
+    EXPECT_THAT(calls.Get(), testing::Contains("SearchItem").Times(5));
+    EXPECT_THAT(calls.Get(), testing::Each(testing::AnyOfArray(documented)));
 }
 
 TEST_F(ContentThreads, ACancelFreesAWalkThatWaitsForRoom)

@@ -18,7 +18,12 @@ struct NoLines final : ILineList {
 
 /// Notes the share of the work that each child stands for.
 struct ShareRecorder final : IWorkProgress {
-    bool IsCancelled() override { return cancelled; }
+    bool IsCancelled() override
+    {
+        onQuestion();
+        return cancelled;
+    }
+
     void SetProgress(int64_t /*done*/, int64_t /*total*/, const wchar_t* /*text*/) override {}
     void ReportStatus(uint32_t /*kind*/, int64_t /*value*/, const wchar_t* /*text*/) override {}
 
@@ -37,6 +42,7 @@ struct ShareRecorder final : IWorkProgress {
 
     std::vector<std::array<int64_t, 3>> shares;
     bool cancelled = false;
+    std::function<void()> onQuestion = [] {};
 };
 
 class ItemListSearch : public SearchFixture {
@@ -88,6 +94,38 @@ TEST_F(ItemListSearch, ItemsWithLinesAreSearchedAgainOnlyWhenTheHostAsks)
     host.scheduledSearchFlag = true;
     EXPECT_EQ(host.SearchItems(items), S_OK);
     EXPECT_THAT(Searched(), UnorderedElementsAre(L"new", L"partial"));
+}
+
+/// Takes 20 ms to hand each item out.
+struct SlowList final : IContainerItemTraversableList {
+    int32_t GetCount() const override { return 100; }
+    void ReleaseAt(int32_t /*index*/) override {}
+
+    Ptr<IContainerItem> GetAt(int32_t /*index*/) const override
+    {
+        Clock::Advance(Milliseconds(20));
+        ++taken;
+        return nullptr;
+    }
+
+    mutable int taken = 0;
+};
+
+TEST_F(ItemListSearch, TheCollectionAsksForACancelEvery50MsHoweverQuickEachItemIs)
+{
+    const Clock::CManual clock;
+    SlowList items;
+    std::vector<int> askedAt;
+    ShareRecorder progress;
+    progress.onQuestion = [&] {
+        if (askedAt.empty() || askedAt.back() != items.taken) {
+            askedAt.push_back(items.taken);
+        }
+        progress.cancelled = items.taken > 4;
+    };
+    EXPECT_EQ(host.library->SearchItemList(&items, nullptr, &host, &host, &progress), S_OK);
+    EXPECT_THAT(askedAt, ElementsAre(0, 3, 6));
+    EXPECT_EQ(items.taken, 6);
 }
 
 TEST_F(ItemListSearch, AGroupWhoseContainerIsGoneIsSkipped)

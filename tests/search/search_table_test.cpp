@@ -23,8 +23,9 @@ Paths TreeFiles()
     Paths files = {L"top hit.txt",      L"top.log",           L"a\\one hit.txt",
                    L"a\\two.txt",       L"a\\deep\\hit.log",  L"a\\deep\\er\\hit.txt",
                    L"b\\deep\\hit.txt", L"b\\deep\\miss.txt", L"B2\\\u00e4\u00f6 hit.txt"};
-    for (int i = 0; i < 40; ++i) {
-        files.push_back(fmt::format(L"many\\{}\\{}{}.txt", i % 3, i, i % 2 ? L"hit" : L""));
+    // Each folder holds more files than there are threads, and than a small limit allows.
+    for (int i = 0; i < 18; ++i) {
+        files.push_back(fmt::format(L"many\\{}\\{}{}.txt", i / 9, i, i % 2 ? L"hit" : L""));
     }
     return files;
 }
@@ -121,7 +122,8 @@ protected:
         }
     }
 
-    void Replay(const SearchCase& search, int32_t threads, uint64_t limit)
+    /// Returns whether the search has asked for the limit.
+    bool Replay(const SearchCase& search, int32_t threads, uint64_t limit)
     {
         SCOPED_TRACE(fmt::format("{}, {} threads, limit {}", search.name, threads, limit));
         CTestHost host;
@@ -129,7 +131,14 @@ protected:
         host.mode = std::get<ScheduleMode>(GetParam());
         host.maxThreads = threads;
         host.deferredLimit = limit;
-        host.hasObserver = limit != 2;
+        host.hasObserver = limit != 1;
+        bool askedForLimit = false;
+        host.onCall = [&](std::string_view operation) {
+            if (operation == "GetDeferredLimit") {
+                askedForLimit = true;
+            }
+            return S_OK;
+        };
         search.describe(host, m_tree);
 
         EXPECT_EQ(host.Search(), S_OK);
@@ -141,6 +150,7 @@ protected:
             ExpectTokens(host, host.searchType == SearchType::kTokenExtraction);
         }
         EXPECT_THAT(host.messages.Get(), testing::IsEmpty());
+        return askedForLimit;
     }
 
     CTempTree m_tree;
@@ -154,7 +164,10 @@ TEST_P(SearchTable, FindsEachFileOnce)
     for (const SearchCase& search : kCases) {
         for (const int32_t threads : {1, 8}) {
             for (const uint64_t limit : kLimits) {
-                Replay(search, threads, limit);
+                // Further limits would only repeat a search that never asks, which is slow on Wine.
+                if (!Replay(search, threads, limit) && limit > 0) {
+                    break;
+                }
             }
         }
     }
