@@ -64,8 +64,8 @@ void RemoveTemporaryFolder()
 
 }  // namespace
 
-CCancellation::CCancellation(int output)
-    : m_signals(TakeOverSignals()), m_finished(eventfd(0, EFD_CLOEXEC))
+CCancellation::CCancellation(int output, CMessages& messages)
+    : m_messages(messages), m_signals(TakeOverSignals()), m_finished(eventfd(0, EFD_CLOEXEC))
 {
     if (!m_signals || !m_finished) {
         throw CFailure(DescribeErrno(errno));
@@ -114,6 +114,7 @@ void CCancellation::Watch(int output)
     const bool signalled = signals.revents != 0 && read(signals.fd, &info, sizeof info) > 0;
     CancelBySignal(signalled ? static_cast<int>(info.ssi_signo) : SIGPIPE);
     if (poll(&finished, 1, kGraceMilliseconds) <= 0) {
+        m_messages.TryEndProgress();
         EndIfSignalled();
     }
 }

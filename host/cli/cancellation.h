@@ -3,6 +3,7 @@
 #include <atomic>
 #include <thread>
 
+#include "cli/messages.h"
 #include "pathmoor/progress.h"
 #include "platform/posix/descriptor.h"
 
@@ -15,7 +16,7 @@ namespace pathmoor::cli {
 class CCancellation final : public IRunningStatus {
 public:
     /// Make it before any other thread, which then inherits the blocked signals.
-    explicit CCancellation(int output);
+    CCancellation(int output, CMessages& messages);
     ~CCancellation() override;
 
     bool IsCancelled() override { return m_cancelled.load(std::memory_order_relaxed); }
@@ -30,6 +31,7 @@ public:
 private:
     void Watch(int output);
 
+    CMessages& m_messages;
     std::atomic<bool> m_cancelled = false;
     std::atomic<int> m_signal = 0;
     const CDescriptor m_signals;

@@ -7,11 +7,13 @@
 #include "cli/failure.h"
 #include "cli/item_paths.h"
 #include "pathmoor/hollin.h"
+#include "platform/posix/names.h"
 
 namespace pathmoor::cli {
 namespace {
 
 constexpr std::string_view kNotAnArchive = "Cannot be opened as an archive";
+constexpr std::string_view kIncomplete = "the search is incomplete";
 
 // The library's texts. A display path follows those that end in a colon.
 constexpr std::wstring_view kTooDeep = L"Path exceeds max depth: ";
@@ -42,6 +44,14 @@ constexpr std::wstring_view kSearchSteps[] = {
 bool IsAmong(std::span<const std::wstring_view> steps, std::wstring_view step)
 {
     return std::ranges::find(steps, step) != steps.end();
+}
+
+/// A shortcut file that leads nowhere is searched as it is, and a copy that cannot get the name it
+/// wants goes on with another.
+bool IsHarmless(std::wstring_view step)
+{
+    constexpr std::wstring_view kShortcutSteps[] = {L"Loading link", L"Resolving", L"Getting path"};
+    return IsAmong(kShortcutSteps, step) || step.ends_with(L") continuing");
 }
 
 /// A file that merely is no archive earns a warning, which the notifier gives.
@@ -77,7 +87,7 @@ void CErrorReporter::AddMessage(MessageKind kind, const std::wstring& text)
         return;
     }
     if (kind == MessageKind::kWarning) {
-        m_job.messages.Warning(Subject(text), kNotAnArchive);
+        WarnNotAnArchive(Subject(text));
     } else if (kind == MessageKind::kError && text.starts_with(kTooDeep)) {
         m_job.messages.Error(m_trail.Subject(), DescribeResult(Result::kMaxDepthExceeded));
     } else if (kind == MessageKind::kError) {
@@ -95,21 +105,42 @@ void CErrorReporter::AddNotifiedItem(const Ptr<IContainerFile>& item)
     }
     const auto file = item->GetAttributes();
     const Ptr<IMoniker> folder = dynamic_cast<IContainerItem&>(*item).GetMoniker();
-    m_job.messages.Warning(
-        CItemPaths().Spell(LocationOf(*file, *m_job.locations.front()), folder, *file),
-        kNotAnArchive);
+    WarnNotAnArchive(
+        CItemPaths().Spell(LocationOf(*file, *m_job.locations.front()), folder, *file));
+}
+
+void CErrorReporter::WarnNotAnArchive(std::string_view subject)
+{
+    m_job.messages.Warning(subject, kNotAnArchive);
+    if (IsOnWalk()) {
+        const std::lock_guard lock(m_mutex);
+        m_unexplained.erase(std::string(m_trail.Subject()));
+    }
 }
 
 // What fails on other threads is the content of a file, which its searcher reports.
 void CErrorReporter::LogError(const CCP_Exception& record, const std::wstring& /*text*/)
 {
-    if (m_job.status.IsCancelled()) {
+    if (m_job.status.IsCancelled() || IsHarmless(record.text)) {
         return;
     }
     if (IsAmong(kSearchSteps, record.text)) {
-        m_job.messages.Error("the search is incomplete", DescribeResult(record.hr));
-    } else if (std::this_thread::get_id() == m_walker) {
+        m_job.messages.Error(kIncomplete, DescribeResult(record.hr));
+    } else if (IsOnWalk()) {
         LogOnWalk(record);
+    }
+    if (!m_job.messages.HadError()) {
+        const std::lock_guard lock(m_mutex);
+        m_unexplained.try_emplace(std::string(IsOnWalk() ? m_trail.Subject() : ""),
+                                  ToNativeName(record.text) + ": " + DescribeResult(record.hr));
+    }
+}
+
+void CErrorReporter::ReportUnexplained()
+{
+    const std::lock_guard lock(m_mutex);
+    if (!m_unexplained.empty() && !m_job.messages.HadError()) {
+        m_job.messages.Error(kIncomplete, m_unexplained.begin()->second);
     }
 }
 

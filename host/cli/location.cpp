@@ -36,7 +36,7 @@ public:
 
     Locations Take() { return std::move(m_locations); }
 
-    void AddCurrentFolder() { AddOnDisk(Kind::kFolder, ".", "", ""); }
+    void AddCurrentFolder(const std::string& given) { AddOnDisk(Kind::kFolder, given, "", ""); }
 
     /// A FIFO, a socket or a device is passed over.
     void AddPath(const std::string& path)
@@ -164,7 +164,7 @@ Locations MakeLocations(const Options& options, IPathmoorLibData& library, CMess
         add(&CLocationMaker::AddDevice, *options.device);
     }
     if (options.paths.empty() && !options.shellFolder && !options.device) {
-        maker.AddCurrentFolder();
+        add(&CLocationMaker::AddCurrentFolder, ".");
     }
     return maker.Take();
 }

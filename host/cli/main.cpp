@@ -74,7 +74,7 @@ void Search(const Options& options, COutput& output, CMessages& messages, IRunni
 
 ExitStatus Run(const Options& options, CMessages& messages)
 {
-    CCancellation cancellation(STDOUT_FILENO);
+    CCancellation cancellation(STDOUT_FILENO, messages);
     COutput output(STDOUT_FILENO, messages, [&](int error) {
         if (error == EPIPE) {
             cancellation.CancelBySignal(SIGPIPE);

@@ -72,13 +72,28 @@ void CMessages::EndProgress()
     m_progressEnded = true;
 }
 
+void CMessages::TryEndProgress()
+{
+    const std::unique_lock lock(m_mutex, std::try_to_lock);
+    pollfd room{m_descriptor, POLLOUT, 0};
+    if (lock && poll(&room, 1, 0) > 0) {
+        EraseProgress();
+        m_progressEnded = true;
+    }
+}
+
 std::unique_lock<std::mutex> CMessages::Silence()
 {
     std::unique_lock lock(m_mutex);
+    EraseProgress();
+    return lock;
+}
+
+void CMessages::EraseProgress()
+{
     if (std::exchange(m_progressShown, false)) {
         WriteAll(m_descriptor, kEraseLine);
     }
-    return lock;
 }
 
 void CMessages::Print(std::string_view subject, std::string_view kind,

@@ -31,10 +31,14 @@ public:
     /// Takes the progress line away for good.
     void EndProgress();
 
+    /// The same, unless that would mean waiting, for a lock or for the terminal.
+    void TryEndProgress();
+
     /// Erases the progress line, and holds back all messages while the result lives.
     [[nodiscard]] std::unique_lock<std::mutex> Silence();
 
 private:
+    void EraseProgress();
     void Print(std::string_view subject, std::string_view kind, std::string_view reason) const;
 
     const int m_descriptor;

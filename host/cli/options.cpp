@@ -119,7 +119,7 @@ void DeclareValues(CLI::App& app, Options& options, Schedule& schedule)
 {
     using Word = const std::string&;
     const auto once = [&](const char* name, const std::function<void(Word)>& take) {
-        return app.add_option(name)->each(take);
+        return app.add_option(name)->type_name("value")->each(take);
     };
     const auto repeatable = [&](const char* name, const std::function<void(Word)>& take) {
         once(name, take)->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);

@@ -65,6 +65,7 @@ void CResultMgr::Search()
     if (!m_job.status.IsCancelled()) {
         m_scope.CheckLastListing();
         Check(hr);
+        m_reporter->ReportUnexplained();
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <chrono>
+#include <climits>
 #include <csignal>
 
 #include "cli/command.h"
@@ -13,10 +14,20 @@
 namespace pathmoor::test {
 namespace {
 
-using namespace std::chrono_literals;
+using namespace std::literals;
 
 /// Far more than the command takes, and far less than the searches here would.
 constexpr auto kPatience = 5s;
+
+std::string ReadToEnd(const CDescriptor& source)
+{
+    std::string text;
+    std::array<char, PIPE_BUF> block{};
+    for (ssize_t size = 0; (size = read(source.Get(), block.data(), block.size())) > 0;) {
+        text.append(block.data(), size);
+    }
+    return text;
+}
 
 class CommandProcess : public CCommandTest {
 protected:
@@ -48,17 +59,16 @@ protected:
         EXPECT_EQ(outcome.err, "");
     }
 
+    /// Lets the command print to its end.
+    std::string ReadPipe() const { return ReadToEnd(m_reader); }
+
     std::string RunOnTerminal(const Strings& arguments, const Strings& environment) const
     {
         std::array<int, 2> ends{};
         EXPECT_EQ(openpty(&ends[0], &ends[1], nullptr, nullptr, nullptr), 0);
         const CDescriptor screen(ends[0]);
         Run(arguments, {.environment = environment, .out = CDescriptor(ends[1]).Get()});
-        std::string shown;
-        for (char byte = 0; read(screen.Get(), &byte, 1) == 1;) {
-            shown += byte;
-        }
-        return shown;
+        return ReadToEnd(screen);
     }
 
 private:
@@ -81,6 +91,30 @@ TEST_F(CommandProcess, EndsWhileBlockedOnAFullPipeAndLeavesNoCopy)
     for (const int signal : {SIGINT, SIGTERM, SIGPIPE}) {
         ExpectEndBy(signal, StartPrinting({"^", "--device", "phone"}));
     }
+}
+
+TEST_F(CommandProcess, AnArchiveThatGoesBeforeItsDeferredSearchIsOneErrorLine)
+{
+    // The one content thread is held in "a" by the pipe, and the walk waits for it with "b".
+    AddFile("a/f", std::string(1 << 20, '\n'));
+    AddFile("b/f", "x");
+    AddFile("c/f.gz",
+            "\x1F\x8B\x08\x00\x00\x00\x00\x00\x02\x03"
+            "\xAB\x00\x00\x83\x16\xDC\x8C\x01\x00\x00\x00"sv);
+    AddFile("d/f", "x");
+    const Process process = StartPrinting({"-z", "--sort", "path", "^"});
+    std::filesystem::remove(Root() / "c/f.gz");
+
+    EXPECT_TRUE(ReadPipe().ends_with("b/f:1:x\nd/f:1:x\n"));
+    const Outcome outcome = Finish(process);
+    EXPECT_THAT(outcome.Errors(), testing::ElementsAre(testing::StartsWith("pathmoor: c/f.gz: ")));
+    EXPECT_EQ(outcome.status, 2);
+}
+
+TEST_F(CommandProcess, LoadsNoLibraryFromTheFolderThatItSearches)
+{
+    AddFile("libc.so.6", "x");
+    EXPECT_EQ(Run({"-l", "x"}).out, "libc.so.6\n");
 }
 
 TEST_F(CommandProcess, ColoursOnATerminalUnlessToldNotTo)

@@ -101,10 +101,12 @@ TEST_F(CommandSearch, FollowsLinksAndShortcutsOnlyWhenAsked)
     };
     WriteShortcut(windowsPath("top/folder.lnk"), windowsPath("other"), true);
     WriteShortcut(windowsPath("top/file.lnk"), windowsPath("other/g"), false);
+    WriteShortcut(windowsPath("top/gone.lnk"), windowsPath("gone"), false);
+    AddFile("top/text.lnk", "needle");
     Replay({
-        {{"-l", "needle", "top"}, {"top/f"}},
+        {{"-l", "needle", "top"}, {"top/f", "top/text.lnk"}},
         {{"-lL", "needle", "top"},
-         {"top/f", "top/file", "top/folder/g", "top/file.lnk", "top/folder.lnk/g"}},
+         {"top/f", "top/file", "top/folder/g", "top/file.lnk", "top/folder.lnk/g", "top/text.lnk"}},
         {{"-L", "--files", "top", "--exclude", "top/folder", "-g", "g"}, {"top/folder.lnk/g"}},
     });
 }

@@ -43,7 +43,7 @@ TEST(ProgressLine, AppearsLateIsThrottledAndMakesWayForAnError)
     messages.Error("a\nb", "Gone");
     EXPECT_EQ(written(), "\r\x1b[Kpathmoor: a?b: Gone\n");
     EXPECT_NE(notifyAfter(1s), "");
-    messages.EndProgress();
+    messages.TryEndProgress();
     EXPECT_EQ(notifyAfter(1s), "\r\x1b[K");
 }
 
