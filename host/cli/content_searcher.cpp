@@ -47,7 +47,7 @@ HRESULT CContentSearcher::SearchItem(const Ptr<IContainer>& container,
                                      const Ptr<IContainerItem>& item, bool /*flag*/)
 {
     m_matched = false;
-    const auto& file = dynamic_cast<const IContainerItemAttributes&>(*item);
+    const IContainerItemAttributes& file = AttributesOf(*item);
     if (!file.IsTextSearchable()) {
         return S_FALSE;
     }

@@ -18,7 +18,7 @@ public:
 
     void AddItem(const Ptr<IContainerItem>& item) override
     {
-        const auto& file = dynamic_cast<const IContainerItemAttributes&>(*item);
+        const IContainerItemAttributes& file = AttributesOf(*item);
         const CLocation& location = LocationOf(file, *m_job.locations.front());
         m_printer.BeginFile(m_paths.Spell(location, item->GetMoniker(), file));
         m_printer.AddPath();

@@ -1,6 +1,24 @@
 #include "cli/item_paths.h"
 
+#include <typeinfo>
+
 namespace pathmoor::cli {
+
+// A `dynamic_cast` searches the item's eight bases by their names, which takes longer than all else
+// that is done to list a file. What it finds holds for every item of the same class.
+const IContainerItemAttributes& AttributesOf(const IContainerItem& item)
+{
+    thread_local const std::type_info* knownClass = nullptr;
+    thread_local std::ptrdiff_t distance = 0;
+
+    const char* const address = reinterpret_cast<const char*>(&item);
+    if (&typeid(item) != knownClass) {
+        const auto& attributes = dynamic_cast<const IContainerItemAttributes&>(item);
+        distance = reinterpret_cast<const char*>(&attributes) - address;
+        knownClass = &typeid(item);
+    }
+    return *reinterpret_cast<const IContainerItemAttributes*>(address + distance);
+}
 
 const CLocation& LocationOf(const IContainerItemAttributes& attributes, const CLocation& first)
 {

@@ -4,6 +4,9 @@
 
 namespace pathmoor::cli {
 
+/// The attributes side of a found item.
+const IContainerItemAttributes& AttributesOf(const IContainerItem& item);
+
 /// The location through which an item was found. `first` serves an item without a source.
 const CLocation& LocationOf(const IContainerItemAttributes& attributes, const CLocation& first);
 

@@ -5,6 +5,7 @@
 
 #include "platform/posix/name_codec.h"
 #include "platform/posix/utf8.h"
+#include "platform/text.h"
 
 namespace pathmoor {
 namespace {
@@ -49,10 +50,33 @@ bool IsEscape(wchar_t character)
     return !kPlainBytes[byte] || IsDroppedAtEnd(byte);
 }
 
+bool IsOwnByte(wchar_t character)
+{
+    return character > 0 && character <= kLastAscii;
+}
+
+/// Nearly every name is plain ASCII, and is narrowed in one pass without a branch. False, with
+/// nothing appended, for any other.
+bool AppendAscii(std::wstring_view name, std::string& out)
+{
+    const std::size_t start = out.size();
+    out.resize(start + name.size());
+    char* bytes = out.data() + start;
+    bool isAscii = true;
+    for (const wchar_t character : name) {
+        *bytes++ = static_cast<char>(character);
+        isAscii &= IsOwnByte(character);
+    }
+    if (!isAscii) {
+        out.resize(start);
+    }
+    return isAscii;
+}
+
 void AppendUnescaped(std::wstring_view name, std::string& out)
 {
     for (const wchar_t character : name) {
-        if (character > 0 && character < 0x80) {
+        if (IsOwnByte(character)) {
             out += static_cast<char>(character);
         } else if (IsEscape(character)) {
             out += static_cast<char>(character - kFirstEscape);
@@ -109,6 +133,9 @@ std::wstring ToWindowsName(std::string_view nativeName)
 
 void AppendNativeName(std::wstring_view name, std::string& out)
 {
+    if (AppendAscii(name, out)) {
+        return;
+    }
     const std::size_t start = out.size();
     AppendUnescaped({std::ranges::find_if_not(name, IsCasePrefix), name.end()}, out);
 

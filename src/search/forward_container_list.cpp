@@ -45,8 +45,11 @@ bool CForwardContainerList::AcceptItem(IContainer* container,
 
 void CForwardContainerList::ReportFound(uint64_t size, uint64_t count)
 {
+    if (!m_progress) {
+        return;
+    }
     const bool due = Clock::Now() - m_lastReport > kReportInterval;
-    m_progress.OnItemAdded(size, count, due);
+    m_progress->OnItemAdded(size, count, due);
     if (due) {
         m_lastReport = Clock::Now();
     }

@@ -17,8 +17,9 @@ struct ListingTargets {
 /// the progress reports coming, also while nothing is found.
 class CForwardContainerList final : public IContainerItemList, public CForwardingTraverseMgr {
 public:
+    /// `progress` is null when nobody watches.
     CForwardContainerList(const ListingTargets& targets, ITraverseMgr& inner,
-                          INotifyAddItem& progress)
+                          INotifyAddItem* progress)
         : CForwardingTraverseMgr(inner), m_targets(targets), m_progress(progress)
     {}
 
@@ -35,7 +36,7 @@ private:
     void ReportFound(uint64_t size, uint64_t count);
 
     const ListingTargets m_targets;
-    INotifyAddItem& m_progress;
+    INotifyAddItem* const m_progress;
     Milliseconds m_lastReport{0};
 };
 

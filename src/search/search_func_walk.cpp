@@ -160,7 +160,7 @@ HRESULT CSearchFunc::ListContainer(const Ptr<IContainer>& container, IContainerI
         CForwardContainerList sink({.foundFolders = m_deliverFoundFolders ? m_results : nullptr,
                                     .files = holdBack ? &heldBack : files,
                                     .subContainers = &subContainers},
-                                   *m_traverseMgr, *this);
+                                   *m_traverseMgr, m_observer ? this : nullptr);
         const HRESULT listed = container->EnumerateItems(&sink, &sink, m_library);
 
         const bool available = container->IsAvailable();
