@@ -34,6 +34,17 @@ private:
     std::size_t m_rootLength;
 };
 
+/// Shifts by today's offset, which is the one that the reader takes off again.
+/// `FileTimeToLocalDate` would leave a time from the other half of the year an hour wrong.
+DATE ToDeviceDate(const FILETIME& utc)
+{
+    FILETIME local{};
+    SYSTEMTIME calendar{};
+    const bool converted =
+        FileTimeToLocalFileTime(&utc, &local) && FileTimeToSystemTime(&local, &calendar);
+    return converted ? SystemTimeToDate(calendar) : kNoDate;
+}
+
 ComPtr<IPortableDeviceValues> DescribeObject(LPCWSTR id, const FileObject& file)
 {
     ComPtr<IPortableDeviceValues> values = MakeDeviceValues();
@@ -49,8 +60,8 @@ ComPtr<IPortableDeviceValues> DescribeObject(LPCWSTR id, const FileObject& file)
                          file.IsFolder() ? WPD_CONTENT_TYPE_FOLDER : kUnspecifiedContent);
     values->SetUnsignedLargeIntegerValue(
         WPD_OBJECT_SIZE, MakeUint64(file.data.nFileSizeHigh, file.data.nFileSizeLow));
-    SetDateValue(*values, WPD_OBJECT_DATE_CREATED, FileTimeToLocalDate(file.data.ftCreationTime));
-    SetDateValue(*values, WPD_OBJECT_DATE_MODIFIED, FileTimeToLocalDate(file.data.ftLastWriteTime));
+    SetDateValue(*values, WPD_OBJECT_DATE_CREATED, ToDeviceDate(file.data.ftCreationTime));
+    SetDateValue(*values, WPD_OBJECT_DATE_MODIFIED, ToDeviceDate(file.data.ftLastWriteTime));
     return values;
 }
 

@@ -14,6 +14,7 @@
 #include "platform/posix/computer_folder.h"
 #include "platform/posix/names.h"
 #include "platform/posix/system_call.h"
+#include "support/time_zone.h"
 
 namespace pathmoor::test {
 namespace {
@@ -54,6 +55,17 @@ protected:
         return Resolve(*m_host.library, MonikerOf({{entry, kHome, m_tree.Root()}}));
     }
 
+    /// Makes every such system call fail, after it has passed `passes` times.
+    static void FailCalls(std::string_view call, int error, int passes = 0)
+    {
+        static std::tuple<std::string_view, int, int> fault;
+        fault = {call, error, passes};
+        posix::SetFaultHook([](std::string_view asked) {
+            auto& [name, code, left] = fault;
+            return asked == name && left-- <= 0 ? code : 0;
+        });
+    }
+
     const fs::path m_root = ToNativePath(m_tree.Root());
     const std::string m_oldHome = std::getenv("HOME") ? std::getenv("HOME") : "";
 };
@@ -85,17 +97,6 @@ protected:
     }
 
     Ptr<IContainer> Root() const { return OpenAs(GetParam()); }
-
-    /// Makes every such system call fail, after it has passed `passes` times.
-    static void FailCalls(std::string_view call, int error, int passes = 0)
-    {
-        static std::tuple<std::string_view, int, int> fault;
-        fault = {call, error, passes};
-        posix::SetFaultHook([](std::string_view asked) {
-            auto& [name, code, left] = fault;
-            return asked == name && left-- <= 0 ? code : 0;
-        });
-    }
 };
 
 TEST_P(NativeLocation, EveryModeFindsWhatASearchByPathFinds)
@@ -140,13 +141,17 @@ TEST_P(NativeLocation, LinksAndSpecialFilesAreNotListed)
     EXPECT_THAT(PathsOf(m_host.List(Root()), kHome), ElementsAre(L"file"));
 }
 
-TEST_P(NativeLocation, ItemHasItsFilesTimeOfChange)
+TEST_P(NativeLocation, ItemHasItsFilesTimeOfChangeInSummerAndInWinter)
 {
+    const CTimeZone zone("WINTER-1SUMMER,M3.5.0,M10.5.0");
     AddNative("file", "");
-    const timespec times[] = {{0, 0}, {1'000'000'000, 0}};
-    ASSERT_EQ(utimensat(AT_FDCWD, (m_root / "file").c_str(), times, 0), 0);
-    const auto item = As<IContainerItemAttributes>(m_host.List(Root()).at(0));
-    EXPECT_EQ(ToTicks(item->GetModifiedTime()), 126'444'736'000'000'000);
+    for (const auto& [seconds, ticks] : {std::pair{1'000'000'000, 126'444'736'000'000'000},
+                                         {1'010'000'000, 126'544'736'000'000'000}}) {
+        const timespec times[] = {{0, 0}, {seconds, 0}};
+        ASSERT_EQ(utimensat(AT_FDCWD, (m_root / "file").c_str(), times, 0), 0);
+        const auto item = As<IContainerItemAttributes>(m_host.List(Root()).at(0));
+        EXPECT_EQ(ToTicks(item->GetModifiedTime()), ticks);
+    }
 }
 
 TEST_P(NativeLocation, KeptResultsHoldNoDescriptors)
@@ -199,6 +204,24 @@ TEST_F(NativeHome, DeviceThatIsNoFolderDoesNotOpen)
     const Clock::CManual clock;
     EXPECT_GE(m_host.Search(), 0);
     EXPECT_EQ(m_log.Count(L"Creating root device"), 3);
+}
+
+TEST_F(NativeHome, DeviceCopyThatCannotBeWrittenOutLeavesNeitherTokenNorFile)
+{
+    AddNative("file", "content");
+    const auto root = OpenAs(LocationType::kPortableDevice);
+    const auto item = m_host.List(root).at(0);
+    TestExtractParms parms;
+    for (const auto& [call, step] : {std::pair{"write", L"Writing to stream"},
+                                     {"lseek", L"Seeking to start"},
+                                     {"close", L"Closing temp stream"}}) {
+        FailCalls(call, ENOSPC);
+        EXPECT_EQ(root->GetAccessToken(item, nullptr, &parms, nullptr),
+                  HRESULT_FROM_WIN32(ERROR_DISK_FULL));
+        EXPECT_EQ(m_log.Count(step), 1) << call;
+        EXPECT_FALSE(As<ITokenizableItem>(item)->HasAccessToken());
+        EXPECT_THAT(TempFiles(), IsEmpty());
+    }
 }
 
 TEST_F(NativeHome, ShellTokenSeeksInItsFileAndTheFirstFailureEndsATokenList)
