@@ -15,6 +15,7 @@ constexpr ULONG kCopyBufferSize = 32768;
 
 HRESULT CopyAll(IStream& source, IQVStream& destination, IRunningStatus* cancel)
 {
+    constexpr std::wstring_view kReadStep = L"Read from stream";
     std::array<std::byte, kCopyBufferSize> buffer;
     for (;;) {
         ULONG count = 0;
@@ -22,9 +23,13 @@ HRESULT CopyAll(IStream& source, IQVStream& destination, IRunningStatus* cancel)
             count = 0;
             return source.Read(buffer.data(), kCopyBufferSize, &count);
         };
-        const HRESULT hr = ThrowIfFailed(RetryWhileBusy(cancel, read), L"Read from stream");
+        const HRESULT hr = ThrowIfFailed(RetryWhileBusy(cancel, read), kReadStep);
         if (count == 0) {
             return hr;
+        }
+        // A large object takes minutes, and a device that is not busy would never be interrupted.
+        if (cancel && cancel->IsCancelled()) {
+            ThrowFailure(E_ABORT, kReadStep);
         }
         ThrowIfFailed(WriteAll(destination, buffer.data(), count), L"Writing to stream");
     }

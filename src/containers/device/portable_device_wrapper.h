@@ -35,7 +35,7 @@ public:
     static HRESULT GetNextObjectIds(IEnumPortableDeviceObjectIDs& children, std::span<LPWSTR> ids,
                                     ULONG& count, IRunningStatus* cancel);
 
-    /// Writes all of the object's default resource.
+    /// Writes all of the object's default resource. E_ABORT when `cancel` stops it before the end.
     HRESULT CopyObjectData(const std::wstring& objectId, IQVStream* destination,
                            IRunningStatus* cancel);
 

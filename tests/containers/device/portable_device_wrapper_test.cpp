@@ -29,6 +29,7 @@ size_t SlotOf(Operation operation)
 TEST(DeviceInterfaces, OperationsStandInTheSystemsSlots)
 {
     using Content = IPortableDeviceContent;
+    using Ids = IPortableDevicePropVariantCollection;
     using Values = IPortableDeviceValues;
     EXPECT_THAT((std::array{SlotOf(&IPortableDevice::Open), SlotOf(&IPortableDevice::Content)}),
                 ElementsAre(1, 3));
@@ -40,6 +41,9 @@ TEST(DeviceInterfaces, OperationsStandInTheSystemsSlots)
         (std::array{SlotOf(&Values::GetValue), SlotOf(&Values::GetStringValue),
                     SlotOf(&Values::GetUnsignedLargeIntegerValue), SlotOf(&Values::GetGuidValue)}),
         ElementsAre(4, 6, 12, 26));
+    EXPECT_THAT((std::array{SlotOf(&Ids::GetCount), SlotOf(&Ids::GetAt), SlotOf(&Ids::Add)}),
+                ElementsAre(1, 2, 3));
+    EXPECT_EQ(SlotOf(&IPortableDeviceKeyCollection::Add), 3);
     EXPECT_EQ(SlotOf(&IEnumPortableDeviceObjectIDs::Next), 1);
     EXPECT_EQ(SlotOf(&IPortableDeviceProperties::GetValues), 3);
     EXPECT_EQ(SlotOf(&IPortableDeviceResources::GetStream), 3);
@@ -108,6 +112,16 @@ TEST_F(DeviceWrapper, CopyWritesEachReadAtOnceAndAShortWriteFailsIt)
     full.room = 69'999;
     EXPECT_LT(m_wrapper.CopyObjectData(id, &full, nullptr), 0);
     EXPECT_EQ(m_log.Count(L"Writing to stream"), 1);
+}
+
+TEST_F(DeviceWrapper, CopyThatIsCancelledBeforeItsEndFails)
+{
+    const std::wstring id = m_device.script->AddFile(L"a", std::string(200'000, 'x')).id;
+    Destination destination;
+    CProgressHelper cancel;
+    cancel.AddPredicate([&] { return !destination.writes.empty(); });
+    EXPECT_EQ(m_wrapper.CopyObjectData(id, &destination, &cancel), E_ABORT);
+    EXPECT_THAT(destination.writes, ElementsAre(32'768));
 }
 
 TEST_F(DeviceWrapper, ThreadsThatAskAtOnceShareOneOfEachInterface)
