@@ -50,9 +50,9 @@ struct CContainerPortableDevice::Listing {
 };
 
 CContainerPortableDevice::CContainerPortableDevice(Ptr<CPortableDeviceWrapper> device,
-                                                   const IMoniker* parent, std::wstring objectId,
-                                                   std::wstring name, const std::wstring& key)
-    : CContainerBase(MakeDeviceMoniker(parent, name, key)),
+                                                   Ptr<IMoniker> moniker, std::wstring objectId,
+                                                   std::wstring name)
+    : CContainerBase(std::move(moniker)),
       m_device(std::move(device)),
       m_objectId(std::move(objectId)),
       m_name(std::move(name))
@@ -91,12 +91,12 @@ void CContainerPortableDevice::ListChild(const std::wstring& objectId, Listing& 
         return;
     }
     ITraverseMgr& manager = listing.manager;
-    if (Ptr<IContainerItem> folder;
+    if (Ptr<IContainer> folder;
         attributes->IsFolder() && listing.isRecursive &&
         manager.IsPathTraversable(listing.path + attributes->GetFileName() + kSeparator, true,
                                   false) &&
         SUCCEEDED(CreateSubFolderFromAttributes(objectId, *attributes, folder))) {
-        listing.sink.AddContainerItem(this, folder);
+        listing.sink.AddContainerItem(this, boost::dynamic_pointer_cast<IContainerItem>(folder));
     }
     if (listing.wantsItems && manager.AcceptItem(this, attributes)) {
         attributes->SetResultSource(manager.GetResultSource());
@@ -109,12 +109,13 @@ void CContainerPortableDevice::ListChild(const std::wstring& objectId, Listing& 
 
 HRESULT CContainerPortableDevice::CreateSubFolderFromAttributes(
     const std::wstring& objectId, const IContainerItemAttributes& attributes,
-    Ptr<IContainerItem>& folder) const
+    Ptr<IContainer>& folder) const
 {
     return Guarded(kSource, [&] {
-        folder = boost::make_shared<CContainerPortableDevice>(
-            m_device, m_moniker.get(), objectId, attributes.GetName(), attributes.GetKey());
-        return S_OK;
+        return ThrowIfFailed(
+            CreateDeviceContainer(m_device, m_moniker.get(), objectId, attributes.GetName(),
+                                  attributes.GetKey(), folder),
+            L"Creating sub shell folder");
     });
 }
 
@@ -187,6 +188,17 @@ HRESULT CContainerPortableDevice::GetAccessTokens(const ItemVector& items, IItem
 {
     return CollectAccessTokens(kSource, TokenLoop::kInterruptible, *this, items, tokens, parms,
                                progress);
+}
+
+HRESULT CreateDeviceContainer(const Ptr<CPortableDeviceWrapper>& device, const IMoniker* parent,
+                              const std::wstring& objectId, const std::wstring& name,
+                              const std::wstring& key, Ptr<IContainer>& container)
+{
+    return Guarded(CContainerPortableDevice::kSource, [&] {
+        container = boost::make_shared<CContainerPortableDevice>(
+            device, MakeDeviceMoniker(parent, name, key), objectId, name);
+        return S_OK;
+    });
 }
 
 }  // namespace pathmoor

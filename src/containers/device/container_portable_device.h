@@ -15,9 +15,8 @@ class CContainerPortableDevice final : public CContainerBase {
 public:
     static constexpr std::wstring_view kSource = L"ContainerPortableDevice";
 
-    /// `parent` is the moniker of the container above, and null for the device itself.
-    CContainerPortableDevice(Ptr<CPortableDeviceWrapper> device, const IMoniker* parent,
-                             std::wstring objectId, std::wstring name, const std::wstring& key);
+    CContainerPortableDevice(Ptr<CPortableDeviceWrapper> device, Ptr<IMoniker> moniker,
+                             std::wstring objectId, std::wstring name);
 
     /// A child whose properties cannot be read is reported and left out. S_FALSE at the end.
     HRESULT EnumerateItems(IContainerItemList* sink, ITraverseMgr* manager,
@@ -40,7 +39,7 @@ private:
     void ListChild(const std::wstring& objectId, Listing& listing);
     HRESULT CreateSubFolderFromAttributes(const std::wstring& objectId,
                                           const IContainerItemAttributes& attributes,
-                                          Ptr<IContainerItem>& folder) const;
+                                          Ptr<IContainer>& folder) const;
     Ptr<IAccessToken> MakeFolderToken(const IContainerItemAttributes& folder);
     Ptr<IAccessToken> CopyToTempFile(const IContainerItemAttributes& file,
                                      IRunningStatus* cancel) const;
@@ -49,6 +48,11 @@ private:
     const std::wstring m_objectId;
     const std::wstring m_name;
 };
+
+/// `parent` is the moniker of the container above, and null for the device itself.
+HRESULT CreateDeviceContainer(const Ptr<CPortableDeviceWrapper>& device, const IMoniker* parent,
+                              const std::wstring& objectId, const std::wstring& name,
+                              const std::wstring& key, Ptr<IContainer>& container);
 
 // `cancel` may be null in each of these.
 

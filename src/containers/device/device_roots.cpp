@@ -19,11 +19,12 @@ HRESULT OpenDeviceWrapper(const std::wstring& deviceId, Ptr<CPortableDeviceWrapp
     });
 }
 
-Ptr<IContainer> MakeRoot(const Ptr<CPortableDeviceWrapper>& device, const std::wstring& name,
-                         const std::wstring& deviceId)
+HRESULT MakeRoot(const Ptr<CPortableDeviceWrapper>& device, const std::wstring& name,
+                 const std::wstring& deviceId, Ptr<IContainer>& root)
 {
-    return boost::make_shared<CContainerPortableDevice>(device, nullptr, WPD_DEVICE_OBJECT_ID, name,
-                                                        deviceId);
+    return ThrowIfFailed(
+        CreateDeviceContainer(device, nullptr, WPD_DEVICE_OBJECT_ID, name, deviceId, root),
+        L"Creating device");
 }
 
 HRESULT CreateDeviceContainerForUniqueId(const Ptr<CPortableDeviceWrapper>& device,
@@ -35,9 +36,9 @@ HRESULT CreateDeviceContainerForUniqueId(const Ptr<CPortableDeviceWrapper>& devi
         std::wstring objectId;
         ThrowIfFailed(device->GetObjectIdFromUniqueId(uniqueId, objectId, cancel),
                       L"Looking up object id");
-        container =
-            boost::make_shared<CContainerPortableDevice>(device, parent, objectId, name, uniqueId);
-        return S_OK;
+        return ThrowIfFailed(
+            CreateDeviceContainer(device, parent, objectId, name, uniqueId, container),
+            L"Creating sub shell folder");
     });
 }
 
@@ -53,8 +54,7 @@ HRESULT CreateDeviceRootContainer(const std::wstring& deviceId, const std::wstri
         std::wstring ownName;
         ThrowIfFailed(device->GetDeviceFriendlyName(WPD_DEVICE_OBJECT_ID, ownName, cancel),
                       L"Getting device name");
-        root = MakeRoot(device, name, deviceId);
-        return S_OK;
+        return MakeRoot(device, name, deviceId, root);
     });
 }
 
@@ -64,8 +64,7 @@ HRESULT CreateDeviceRootFromEntry(const IMonikerEntry& entry, Ptr<IContainer>& r
     return Guarded(kSource, [&] {
         Ptr<CPortableDeviceWrapper> device;
         ThrowIfFailed(OpenDeviceWrapper(entry.GetKey(), device, cancel), L"Opening device");
-        root = MakeRoot(device, entry.GetText(), entry.GetKey());
-        return S_OK;
+        return MakeRoot(device, entry.GetText(), entry.GetKey(), root);
     });
 }
 

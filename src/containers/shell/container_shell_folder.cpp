@@ -25,6 +25,15 @@ Ptr<IMoniker> MakeShellMoniker(const Ptr<IContainer>& parent, const std::wstring
     return moniker;
 }
 
+HRESULT CreateShellFolderContainer(const Ptr<IContainer>& parent, const std::wstring& name,
+                                   const std::wstring& key, Ptr<IContainer>& container)
+{
+    return Guarded(kSource, [&] {
+        container = boost::make_shared<CContainerShellFolder>(parent, name, key);
+        return S_OK;
+    });
+}
+
 Ptr<IAccessToken> BindToStream(const IContainerItemAttributes& file)
 {
     ComPtr<IShellItem> item;
@@ -75,9 +84,9 @@ void CContainerShellFolder::ListChild(IShellItem& child, bool isRecursive, ICont
         return;
     }
     if (attributes->IsFolder()) {
-        if (Ptr<IContainerItem> folder;
+        if (Ptr<IContainer> folder;
             isRecursive && SUCCEEDED(CreateSubShellFolder(*attributes, folder))) {
-            sink.AddContainerItem(this, folder);
+            sink.AddContainerItem(this, boost::dynamic_pointer_cast<IContainerItem>(folder));
         }
     } else if (manager.AcceptItem(this, attributes)) {
         attributes->SetResultSource(manager.GetResultSource());
@@ -86,12 +95,12 @@ void CContainerShellFolder::ListChild(IShellItem& child, bool isRecursive, ICont
 }
 
 HRESULT CContainerShellFolder::CreateSubShellFolder(const IContainerItemAttributes& attributes,
-                                                    Ptr<IContainerItem>& folder)
+                                                    Ptr<IContainer>& folder)
 {
     return Guarded(kSource, [&] {
-        folder = boost::make_shared<CContainerShellFolder>(GetSelf(), attributes.GetName(),
-                                                           attributes.GetKey());
-        return S_OK;
+        return ThrowIfFailed(CreateShellFolderContainer(GetSelf(), attributes.GetName(),
+                                                        attributes.GetKey(), folder),
+                             L"Creating sub shell folder");
     });
 }
 
@@ -130,16 +139,17 @@ HRESULT CreateRootShellFolder(IShellItem& item, Ptr<IContainer>& root)
         ThrowIfFailed(GetShellItemName(item, name), L"Getting display name for shell item");
         std::wstring key;
         ThrowIfFailed(GetShellItemKey(item, key), L"Getting key for shell item");
-        root = boost::make_shared<CContainerShellFolder>(nullptr, std::move(name), key);
-        return S_OK;
+        return ThrowIfFailed(CreateShellFolderContainer(nullptr, name, key, root),
+                             L"Creating shell folder");
     });
 }
 
 HRESULT CreateRootShellFolderFromEntry(const IMonikerEntry& entry, Ptr<IContainer>& root)
 {
     return Guarded(kSource, [&] {
-        root = boost::make_shared<CContainerShellFolder>(nullptr, entry.GetText(), entry.GetKey());
-        return S_OK;
+        return ThrowIfFailed(
+            CreateShellFolderContainer(nullptr, entry.GetText(), entry.GetKey(), root),
+            L"Creating shell folder");
     });
 }
 

@@ -32,7 +32,7 @@ private:
     void ListChild(IShellItem& child, bool isRecursive, IContainerItemList& sink,
                    ITraverseMgr& manager);
     HRESULT CreateSubShellFolder(const IContainerItemAttributes& attributes,
-                                 Ptr<IContainerItem>& folder);
+                                 Ptr<IContainer>& folder);
 
     const std::wstring m_name;
 };
