@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <cwchar>
 #include <new>
 #include <span>
 
@@ -20,11 +19,6 @@ std::span<BSTR> ElementsOf(const SAFEARRAY& array)
 }
 
 }  // namespace
-
-BSTR SysAllocString(const OLECHAR* text)
-{
-    return text ? SysAllocStringLen(text, static_cast<UINT>(std::wcslen(text))) : nullptr;
-}
 
 BSTR SysAllocStringLen(const OLECHAR* text, UINT length)
 {
@@ -48,12 +42,6 @@ void SysFreeString(BSTR text)
 UINT SysStringLen(BSTR text)
 {
     return text ? static_cast<UINT>(text[-1]) : 0;
-}
-
-SAFEARRAY* SafeArrayCreate(VARTYPE type, UINT dimensions, SAFEARRAYBOUND* bounds)
-{
-    const bool isVector = dimensions == 1 && bounds;
-    return isVector ? SafeArrayCreateVector(type, bounds->lLbound, bounds->cElements) : nullptr;
 }
 
 SAFEARRAY* SafeArrayCreateVector(VARTYPE type, LONG lowerBound, ULONG count)
@@ -131,9 +119,7 @@ HRESULT PropVariantClear(PROPVARIANT* value)
     if (!value) {
         return S_OK;
     }
-    if (value->vt == VT_BSTR) {
-        SysFreeString(value->bstrVal);
-    } else if (value->vt == VT_LPWSTR) {
+    if (value->vt == VT_LPWSTR) {
         CoTaskMemFree(value->pwszVal);
     } else if (value->vt == VT_CLSID) {
         CoTaskMemFree(value->puuid);
@@ -146,10 +132,7 @@ HRESULT PropVariantCopy(PROPVARIANT* copy, const PROPVARIANT* value)
 {
     *copy = *value;
     bool isCopied = true;
-    if (value->vt == VT_BSTR && value->bstrVal) {
-        copy->bstrVal = SysAllocStringLen(value->bstrVal, SysStringLen(value->bstrVal));
-        isCopied = copy->bstrVal != nullptr;
-    } else if (value->vt == VT_LPWSTR && value->pwszVal) {
+    if (value->vt == VT_LPWSTR && value->pwszVal) {
         copy->pwszVal = pathmoor::TaskString::Copy(value->pwszVal).Detach();
         isCopied = copy->pwszVal != nullptr;
     } else if (value->vt == VT_CLSID && value->puuid) {

@@ -9,7 +9,6 @@
 /// A string that knows its length, and so may hold zeros. Null is the empty string.
 using BSTR = OLECHAR*;
 
-PATHMOOR_PLATFORM_API BSTR SysAllocString(const OLECHAR* text);
 PATHMOOR_PLATFORM_API BSTR SysAllocStringLen(const OLECHAR* text, UINT length);
 PATHMOOR_PLATFORM_API void SysFreeString(BSTR text);
 PATHMOOR_PLATFORM_API UINT SysStringLen(BSTR text);
@@ -23,12 +22,8 @@ enum VARENUM {
     VT_EMPTY = 0,
     VT_DATE = 7,
     VT_BSTR = 8,
-    VT_ERROR = 10,
-    VT_BOOL = 11,
-    VT_UI4 = 19,
     VT_UI8 = 21,
     VT_LPWSTR = 31,
-    VT_FILETIME = 64,
     VT_CLSID = 72,
 };
 
@@ -47,9 +42,7 @@ struct SAFEARRAY {
     SAFEARRAYBOUND rgsabound[1];
 };
 
-/// Null for anything but one dimension of `VT_BSTR`. Every element starts as null.
-PATHMOOR_PLATFORM_API SAFEARRAY* SafeArrayCreate(VARTYPE type, UINT dimensions,
-                                                 SAFEARRAYBOUND* bounds);
+/// Null for any type but `VT_BSTR`. Every element starts as null.
 PATHMOOR_PLATFORM_API SAFEARRAY* SafeArrayCreateVector(VARTYPE type, LONG lowerBound, ULONG count);
 
 /// Fails while the data is accessed.

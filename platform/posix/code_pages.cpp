@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "platform/posix/results.h"
@@ -47,10 +46,10 @@ struct Converted {
     DWORD error = ERROR_SUCCESS;
 };
 
-/// Puts `substitute` for each unit that cannot be converted, or fails when there is none.
+/// Puts `substitute` for each unit that cannot be converted.
 template <typename To, typename From>
 Converted<To> Iconv(const std::string& to, const std::string& from,
-                    std::basic_string_view<From> text, std::optional<To> substitute)
+                    std::basic_string_view<From> text, To substitute)
 {
     const iconv_t opened = iconv_open(to.c_str(), from.c_str());
     if (reinterpret_cast<std::intptr_t>(opened) == -1) {
@@ -76,11 +75,8 @@ Converted<To> Iconv(const std::string& to, const std::string& from,
         if (step(&in)) {
             continue;
         }
-        if (!substitute) {
-            return {{}, ERROR_NO_UNICODE_TRANSLATION};
-        }
         step(nullptr);
-        result.text += *substitute;
+        result.text += substitute;
         const std::size_t skipped = std::min(inLeft, sizeof(From));
         in += skipped;
         inLeft -= skipped;
@@ -102,19 +98,15 @@ Converted<char> Encode(UINT codePage, std::wstring_view text)
     return result;
 }
 
-Converted<wchar_t> Decode(UINT codePage, std::string_view text, bool strict)
+Converted<wchar_t> Decode(UINT codePage, std::string_view text)
 {
     if (!IsUtf8(codePage)) {
-        const auto substitute = strict ? std::nullopt : std::optional(kReplacementCharacter);
-        return Iconv<wchar_t>(kWideCharset, ToCharset(codePage), text, substitute);
+        return Iconv<wchar_t>(kWideCharset, ToCharset(codePage), text, kReplacementCharacter);
     }
     Converted<wchar_t> result;
     result.text.reserve(text.size());
     while (!text.empty()) {
         const Utf8Sequence sequence = DecodeUtf8(text);
-        if (strict && !sequence.valid) {
-            return {{}, ERROR_NO_UNICODE_TRANSLATION};
-        }
         result.text += sequence.character;
         text.remove_prefix(sequence.size);
     }
@@ -153,12 +145,11 @@ int WideCharToMultiByte(UINT codePage, DWORD /*flags*/, LPCWSTR text, int length
     return Deliver(Encode(codePage, ToView(text, length)), buffer, capacity);
 }
 
-int MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR text, int length, LPWSTR buffer,
+int MultiByteToWideChar(UINT codePage, DWORD /*flags*/, LPCSTR text, int length, LPWSTR buffer,
                         int capacity)
 {
     if (!text || length == 0 || capacity < 0) {
         return Fail(ERROR_INVALID_PARAMETER);
     }
-    const bool strict = (flags & MB_ERR_INVALID_CHARS) != 0;
-    return Deliver(Decode(codePage, ToView(text, length), strict), buffer, capacity);
+    return Deliver(Decode(codePage, ToView(text, length)), buffer, capacity);
 }

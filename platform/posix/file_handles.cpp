@@ -35,7 +35,7 @@ HANDLE CreateFileW(LPCWSTR path, DWORD access, DWORD /*shareMode*/,
                    SECURITY_ATTRIBUTES* /*security*/, DWORD disposition, DWORD flagsAndAttributes,
                    HANDLE /*templateFile*/)
 {
-    if (disposition < CREATE_NEW || disposition > OPEN_ALWAYS) {
+    if (disposition < CREATE_NEW || disposition > OPEN_EXISTING) {
         Fail(ERROR_INVALID_PARAMETER);
         return INVALID_HANDLE_VALUE;
     }

@@ -31,7 +31,6 @@ PATHMOOR_PLATFORM_API void AppendNativeName(std::wstring_view name, std::string&
 /// `/a/b` becomes `Z:\a\b`, and a relative path stays relative. The file system is not asked, so
 /// no name gets a case prefix.
 PATHMOOR_PLATFORM_API std::wstring ToWindowsPath(std::string_view nativePath);
-PATHMOOR_PLATFORM_API void AppendWindowsPath(std::string_view nativePath, std::wstring& out);
 
 /// As `ToWindowsPath`, but each name has the case prefix that a listing of its folder gives it, so
 /// paths that differ only in case stay apart. This reads the folder of each name with a capital.
@@ -40,9 +39,6 @@ PATHMOOR_PLATFORM_API std::wstring ToListedWindowsPath(std::string_view nativePa
 /// `Z:\a\b` becomes `/a/b`, and a relative path stays relative. Empty for a path that cannot exist
 /// here: one on another drive or on the network.
 PATHMOOR_PLATFORM_API std::string ToNativePath(std::wstring_view path);
-
-/// False, with nothing appended, for a path that cannot exist here.
-PATHMOOR_PLATFORM_API bool AppendNativePath(std::wstring_view path, std::string& out);
 
 inline constexpr wchar_t kFirstCaseDigit = 0xF100;
 inline constexpr wchar_t kCaseDigitCount = 0x100;

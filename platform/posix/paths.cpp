@@ -71,16 +71,11 @@ bool RemoveDrive(std::wstring_view& path)
 
 }  // namespace
 
-void AppendWindowsPath(std::string_view nativePath, std::wstring& out)
-{
-    AppendNames(nativePath, out, [](std::string_view, std::string_view) {});
-}
-
 std::wstring ToWindowsPath(std::string_view nativePath)
 {
     std::wstring path;
     path.reserve(kDrive.size() + nativePath.size());
-    AppendWindowsPath(nativePath, path);
+    AppendNames(nativePath, path, [](std::string_view, std::string_view) {});
     return path;
 }
 
@@ -94,28 +89,22 @@ std::wstring ToListedWindowsPath(std::string_view nativePath)
     return path;
 }
 
-bool AppendNativePath(std::wstring_view path, std::string& out)
-{
-    if (!RemoveDrive(path)) {
-        return false;
-    }
-    for (auto start = path.begin();;) {
-        const auto end = std::find_if(start, path.end(), IsSeparator);
-        AppendNativeName({start, end}, out);
-        if (end == path.end()) {
-            return true;
-        }
-        out += '/';
-        start = end + 1;
-    }
-}
-
 std::string ToNativePath(std::wstring_view path)
 {
     std::string nativePath;
+    if (!RemoveDrive(path)) {
+        return nativePath;
+    }
     nativePath.reserve(path.size());
-    AppendNativePath(path, nativePath);
-    return nativePath;
+    for (auto start = path.begin();;) {
+        const auto end = std::find_if(start, path.end(), IsSeparator);
+        AppendNativeName({start, end}, nativePath);
+        if (end == path.end()) {
+            return nativePath;
+        }
+        nativePath += '/';
+        start = end + 1;
+    }
 }
 
 }  // namespace pathmoor

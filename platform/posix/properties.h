@@ -22,12 +22,7 @@ struct PROPVARIANT {
     WORD wReserved3;
     union {
         ULARGE_INTEGER uhVal;
-        ULONG ulVal;
-        VARIANT_BOOL boolVal;
-        HRESULT scode;
         DATE date;
-        FILETIME filetime;
-        BSTR bstrVal;
         LPWSTR pwszVal;  ///< Task memory.
         CLSID* puuid;    ///< Task memory.
     };

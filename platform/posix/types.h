@@ -5,8 +5,6 @@
 #include <cstddef>
 #include <cstdint>
 
-#define WINAPI
-
 using BOOL = int;
 using BYTE = std::uint8_t;
 using WORD = std::uint16_t;
@@ -28,9 +26,7 @@ using LPSTR = char*;
 using LPCSTR = const char*;
 using LPWSTR = WCHAR*;
 using LPCWSTR = const WCHAR*;
-using PWSTR = WCHAR*;
 using PCWSTR = const WCHAR*;
-using LPVOID = void*;
 
 using HANDLE = void*;
 using HWND = struct WindowTag*;
@@ -38,8 +34,6 @@ using HWND = struct WindowTag*;
 inline constexpr BOOL FALSE = 0;
 inline constexpr BOOL TRUE = 1;
 inline constexpr int MAX_PATH = 260;
-inline constexpr DWORD MAXDWORD = 0xFFFFFFFF;
-inline constexpr DWORD INFINITE = 0xFFFFFFFF;
 
 // NOLINTNEXTLINE(performance-no-int-to-ptr)
 inline void* const INVALID_HANDLE_VALUE = reinterpret_cast<HANDLE>(std::intptr_t{-1});

@@ -60,7 +60,7 @@ TEST_F(Files, OpeningFailsWithWindowsErrors)
 
 TEST_F(Files, AreReadAndWrittenAtTheirPosition)
 {
-    FileHandle file = Open(m_file, GENERIC_READ | GENERIC_WRITE, OPEN_ALWAYS);
+    FileHandle file = Open(m_file, GENERIC_READ | GENERIC_WRITE, OPEN_EXISTING);
     LARGE_INTEGER number{};
     DWORD count = 0;
     char byte = 0;

@@ -8,6 +8,7 @@
 
 #include "platform/file_time.h"
 #include "platform/handle.h"
+#include "support/time_zone.h"
 
 namespace pathmoor::test {
 namespace {
@@ -66,10 +67,10 @@ std::string Encode(UINT codePage, const std::wstring& text)
     return bytes;
 }
 
-std::wstring Decode(UINT codePage, const std::string& bytes, DWORD flags = 0)
+std::wstring Decode(UINT codePage, const std::string& bytes)
 {
     std::wstring text(bytes.size(), L'\0');
-    text.resize(MultiByteToWideChar(codePage, flags, bytes.data(), int(bytes.size()), text.data(),
+    text.resize(MultiByteToWideChar(codePage, 0, bytes.data(), int(bytes.size()), text.data(),
                                     int(text.size())));
     return text;
 }
@@ -97,7 +98,6 @@ TEST(CodePages, ReplaceOrRefuseWhatTheyCannotConvert)
 {
     EXPECT_EQ(Encode(1252, L"x\u3042y"), "x?y");
     EXPECT_EQ(Decode(CP_UTF8, "x\xFFy"), L"x\uFFFDy");
-    EXPECT_EQ(Decode(CP_UTF8, "x\xFFy", MB_ERR_INVALID_CHARS), L"");
     EXPECT_EQ(Decode(12345, "x"), L"");
 
     wchar_t text[2];
@@ -161,22 +161,6 @@ TEST(Times, DatesCountTheTimeOfDayAwayFromZero)
 }
 
 #ifndef _WIN32  // There, the environment does not choose the zone.
-
-/// Works in one time zone while it lives.
-class CTimeZone {
-public:
-    explicit CTimeZone(const char* zone) { Choose(zone); }
-    ~CTimeZone() { Choose(m_previous.c_str()); }
-
-private:
-    static void Choose(const char* zone)
-    {
-        setenv("TZ", zone, 1);
-        tzset();
-    }
-
-    const std::string m_previous = getenv("TZ") ? getenv("TZ") : ":/etc/localtime";
-};
 
 TEST(Times, LocalTimesLieAheadInTheEast)
 {
