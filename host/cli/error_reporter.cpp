@@ -51,7 +51,8 @@ bool IsAmong(std::span<const std::wstring_view> steps, std::wstring_view step)
 bool IsHarmless(std::wstring_view step)
 {
     constexpr std::wstring_view kShortcutSteps[] = {L"Loading link", L"Resolving", L"Getting path"};
-    return IsAmong(kShortcutSteps, step) || step.ends_with(L") continuing");
+    return IsAmong(kShortcutSteps, step) || step.starts_with(L"Retrieving path for short-cut") ||
+           step.ends_with(L") continuing");
 }
 
 /// A file that merely is no archive earns a warning, which the notifier gives.

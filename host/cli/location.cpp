@@ -15,7 +15,7 @@ constexpr std::wstring_view kLongPathPrefix = LR"(\\?\)";
 
 using Kind = CLocation::Kind;
 
-std::string WithSlash(std::string folder)
+std::string WithSlash(const std::string& folder)
 {
     return folder.empty() || folder.ends_with('/') ? folder : folder + '/';
 }

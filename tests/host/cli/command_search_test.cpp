@@ -107,6 +107,7 @@ TEST_F(CommandSearch, FollowsLinksAndShortcutsOnlyWhenAsked)
         {{"-l", "needle", "top"}, {"top/f", "top/text.lnk"}},
         {{"-lL", "needle", "top"},
          {"top/f", "top/file", "top/folder/g", "top/file.lnk", "top/folder.lnk/g", "top/text.lnk"}},
+        {{"-lL", "needle", "top/text.lnk"}, {"top/text.lnk"}},
         {{"-L", "--files", "top", "--exclude", "top/folder", "-g", "g"}, {"top/folder.lnk/g"}},
     });
 }
