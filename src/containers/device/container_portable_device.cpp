@@ -153,12 +153,11 @@ Ptr<IAccessToken> CContainerPortableDevice::CopyToTempFile(const IContainerItemA
     ThrowIfFailed(MakeTempFileName(file.GetFileName(), nullptr, path), L"Getting temp name");
 
     // The token comes first, so that after a failure the file is closed before it is deleted.
-    Ptr<IAccessToken> token;
+    Ptr<IAccessToken> token = CreateAccessToken(file.GetFileName(), path, false);
     Ptr<IFileStream> copy;
     ThrowIfFailed(TESSARY::CreateNewFileStream(copy), L"Creating temp stream");
     ThrowIfFailed(copy->Open(path, TRUE, TRUE, FALSE, TRUE, TRUE, FALSE),
                   L"Opening new file stream");
-    token = CreateAccessToken(file.GetFileName(), path, false);
 
     CFileStreamWrapper destination(copy);
     ThrowIfFailed(m_device->CopyObjectData(objectId, &destination, cancel), L"Getting data stream");

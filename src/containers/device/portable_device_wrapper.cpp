@@ -129,14 +129,14 @@ HRESULT CPortableDeviceWrapper::GetNextObjectIds(IEnumPortableDeviceObjectIDs& c
                                                  IRunningStatus* cancel)
 {
     return Guarded(kSource, [&] {
-        ULONG fetched = 0;
+        // The caller owns the ids at once, since the cancel question that follows may throw.
         const auto next = [&] {
-            return children.Next(static_cast<ULONG>(ids.size()), ids.data(), &fetched);
+            ULONG fetched = 0;
+            const HRESULT hr = children.Next(static_cast<ULONG>(ids.size()), ids.data(), &fetched);
+            count = SUCCEEDED(hr) ? fetched : count;
+            return hr;
         };
-        const HRESULT hr =
-            ThrowIfFailed(RetryWhileBusy(cancel, next), L"Getting next group from device");
-        count = fetched;
-        return hr;
+        return ThrowIfFailed(RetryWhileBusy(cancel, next), L"Getting next group from device");
     });
 }
 

@@ -30,8 +30,8 @@ public:
     HRESULT EnumChildObjects(const std::wstring& parentId,
                              ComPtr<IEnumPortableDeviceObjectIDs>& children,
                              IRunningStatus* cancel);
-    /// Fills the first `count` slots with task memory that the caller owns. S_FALSE when some stay
-    /// empty.
+    /// Fills the first `count` slots with task memory that the caller owns, also after a failure.
+    /// S_FALSE when some stay empty.
     static HRESULT GetNextObjectIds(IEnumPortableDeviceObjectIDs& children, std::span<LPWSTR> ids,
                                     ULONG& count, IRunningStatus* cancel);
 
