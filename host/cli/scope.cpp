@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 
+#include <algorithm>
 #include <climits>
 
 #include "cli/failure.h"
@@ -92,14 +93,16 @@ bool CScope::Takes(IContainer& container, const IContainerItemAttributes& entry)
     return !isLink || CanAccess(NativeFilePath(container, path), F_OK, path);
 }
 
-// A folder that may be read can still fail to open. The library lists it as empty, and all that
-// is left of the failure is the thread's last error.
+// A folder that may be read can still vanish, or fail to open. The library lists it as empty, and
+// all that is left of the failure is the thread's last error.
 void CScope::CheckLastListing()
 {
+    constexpr DWORD kOpenFailures[] = {ERROR_TOO_MANY_OPEN_FILES, ERROR_NOT_ENOUGH_MEMORY,
+                                       ERROR_IO_DEVICE,           ERROR_ACCESS_DENIED,
+                                       ERROR_PATH_NOT_FOUND,      ERROR_CANT_RESOLVE_FILENAME,
+                                       ERROR_NOT_READY,           ERROR_GEN_FAILURE};
     const DWORD error = GetLastError();
-    if (std::exchange(m_awaitsEntry, false) &&
-        (error == ERROR_TOO_MANY_OPEN_FILES || error == ERROR_NOT_ENOUGH_MEMORY ||
-         error == ERROR_IO_DEVICE || error == ERROR_ACCESS_DENIED)) {
+    if (std::exchange(m_awaitsEntry, false) && std::ranges::count(kOpenFailures, error) > 0) {
         m_messages.Error(m_trail.Subject(), DescribeResult(HRESULT_FROM_WIN32(error)));
     }
 }
