@@ -20,13 +20,14 @@ function(pathmoor_compile_as_test target)
 endfunction()
 
 # pathmoor_add_test(<name> [INTERNAL | LOADS_LIBRARY] SOURCES <file>...
-#                   [LIBRARIES <library>...] [DEPENDS <target>...])
+#                   [LIBRARIES <library>...] [DEPENDS <target>...] [SLOW])
 #
 # A GoogleTest program. It links PathmoorLib as a host does or, with INTERNAL, holds the library's
 # code itself and sees its private headers. With LOADS_LIBRARY it links neither, and loads the
-# library itself. DEPENDS names what else it loads or starts at run time.
+# library itself. DEPENDS names what else it loads or starts at run time. SLOW gives it three times
+# as long before it counts as hung.
 function(pathmoor_add_test name)
-    cmake_parse_arguments(PARSE_ARGV 1 arg "INTERNAL;LOADS_LIBRARY" "" "SOURCES;LIBRARIES;DEPENDS")
+    cmake_parse_arguments(PARSE_ARGV 1 arg "INTERNAL;LOADS_LIBRARY;SLOW" "" "SOURCES;LIBRARIES;DEPENDS")
     if(arg_INTERNAL)
         set(library pathmoor_internals)
     elseif(arg_LOADS_LIBRARY)
@@ -45,12 +46,19 @@ function(pathmoor_add_test name)
         add_dependencies(${name} ${arg_DEPENDS})
     endif()
 
+    if(arg_SLOW)
+        set(program_timeout 900)
+        set(case_timeout 360)
+    else()
+        set(program_timeout 300)
+        set(case_timeout 120)
+    endif()
     if(CMAKE_CROSSCOMPILING)
         # Wine takes too long over starting a process to do so for each case.
         add_test(NAME ${name} COMMAND ${name})
-        set_tests_properties(${name} PROPERTIES TIMEOUT 300)
+        set_tests_properties(${name} PROPERTIES TIMEOUT ${program_timeout})
     else()
         gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
-            PROPERTIES TIMEOUT 120)
+            PROPERTIES TIMEOUT ${case_timeout})
     endif()
 endfunction()

@@ -49,12 +49,6 @@ std::vector<std::string> CFault::Operations() const
     return names;
 }
 
-std::string CFaultFixture::NameOfMode(const testing::TestParamInfo<ScheduleMode>& info)
-{
-    constexpr const char* kNames[] = {"Scheduler", "Immediate", "Deferred"};
-    return kNames[static_cast<int>(info.param)];
-}
-
 void CFaultFixture::TryEveryCall(Span span)
 {
     m_fault.Arm("", 0, span);

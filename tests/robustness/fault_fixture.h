@@ -42,9 +42,6 @@ struct SearchOutcome {
 
 /// Searches the small world again and again, with a fault at each call through one seam in turn.
 class CFaultFixture : public CSmallWorld, public testing::WithParamInterface<ScheduleMode> {
-public:
-    static std::string NameOfMode(const testing::TestParamInfo<ScheduleMode>& info);
-
 protected:
     using Span = CFault::Span;
 

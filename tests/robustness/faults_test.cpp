@@ -1,10 +1,36 @@
 // A fault, or a cancel, at each call that one search makes into a host, an extension or a device.
 
 #include "robustness/fault_fixture.h"
+#include "search/search_fixture.h"
 #include "support/monikers.h"
 
 namespace pathmoor::test {
 namespace {
+
+/// A progress whose calls, and those of its children, are calls into the host.
+class CHostProgress final : public IWorkProgress {
+public:
+    explicit CHostProgress(CTestHost& host) : m_host(host) {}
+
+    bool IsCancelled() override { return m_host.IsCancelled(); }
+    void ReportStatus(uint32_t, int64_t, const wchar_t*) override { m_host.Called(__func__); }
+    void SetProgress(int64_t, int64_t, const wchar_t*) override { m_host.Called(__func__); }
+
+    void CreateChild(Ptr<IWorkProgress>& child, int64_t, int64_t, const wchar_t*) override
+    {
+        m_host.Called(__func__);
+        child = boost::make_shared<CHostProgress>(m_host);
+    }
+
+    void CreateChildEx(Ptr<IWorkProgress>& child, int64_t done, int64_t total, int64_t /*size*/,
+                       const wchar_t* text) override
+    {
+        CreateChild(child, done, total, text);
+    }
+
+private:
+    CTestHost& m_host;
+};
 
 class Faults : public CFaultFixture {
 protected:
@@ -39,12 +65,13 @@ protected:
         m_search = [listed = lister.results.Items()](CTestHost& host) {
             ItemVector stored;
             std::ranges::transform(listed, std::back_inserter(stored), ThroughStore);
-            return host.SearchItems(std::move(stored));
+            CHostProgress progress(host);
+            return host.SearchItems(std::move(stored), &progress);
         };
     }
 };
 
-INSTANTIATE_TEST_SUITE_P(, Faults, testing::ValuesIn(kAllModes), CFaultFixture::NameOfMode);
+PATHMOOR_IN_EVERY_MODE(Faults);
 
 TEST_P(Faults, TheHostThrowsOnce)
 {
@@ -79,6 +106,19 @@ TEST_P(Faults, TheHostFails)
 TEST_P(Faults, TheHostThrowsInASearchOfItsOwnItems)
 {
     SearchHeldItems();
+    HookHost(kThrow);
+    TryEveryCall(Span::kOneCall);
+}
+
+TEST_P(Faults, TheHostThrowsWhileTokensAreExtracted)
+{
+    m_search = [](CTestHost& host) {
+        host.searchType = SearchType::kTokenExtraction;
+        host.accept = [](const auto& item) {
+            return item.GetFileName() == L"hit" || item.GetFileName() == L"text";
+        };
+        return host.Search();
+    };
     HookHost(kThrow);
     TryEveryCall(Span::kOneCall);
 }

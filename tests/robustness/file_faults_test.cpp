@@ -2,6 +2,7 @@
 
 #include "platform/posix/system_call.h"
 #include "robustness/fault_fixture.h"
+#include "search/search_fixture.h"
 
 namespace pathmoor::test {
 namespace {
@@ -29,7 +30,7 @@ protected:
     }
 };
 
-INSTANTIATE_TEST_SUITE_P(, FileFaults, testing::ValuesIn(kAllModes), CFaultFixture::NameOfMode);
+PATHMOOR_IN_EVERY_MODE(FileFaults);
 
 TEST_P(FileFaults, OneCallFails)
 {
