@@ -3,6 +3,8 @@
 #include <atomic>
 #include <thread>
 
+#include "platform/win32.h"
+
 namespace pathmoor::Clock {
 namespace {
 
@@ -15,7 +17,7 @@ std::atomic<Milliseconds> g_stoppedAt = kRunning;
 
 Milliseconds SystemTicks()
 {
-    return std::chrono::floor<Milliseconds>(std::chrono::steady_clock::now().time_since_epoch());
+    return Milliseconds(GetTickCount64());
 }
 
 }  // namespace

@@ -12,7 +12,8 @@ using Milliseconds = std::chrono::milliseconds;
 /// The one clock of the process. Any thread may use it.
 namespace Clock {
 
-/// The tick count: time since some moment well in the past. It never goes back.
+/// The tick count: time since some moment well in the past. It never goes back, and moves in steps
+/// of some milliseconds.
 PATHMOOR_PLATFORM_API Milliseconds Now();
 
 PATHMOOR_PLATFORM_API void Sleep(Milliseconds duration);

@@ -5,10 +5,10 @@
 namespace pathmoor {
 namespace {
 
-/// A microsecond or two. More only takes time from the other threads when they outnumber the cores.
-constexpr int kPauses = 50;
+/// A few microseconds. More only takes time from the other threads when they outnumber the cores.
+constexpr int kPauses = 300;
 /// Some tens of microseconds more, in which any thread that has work gets the core.
-constexpr int kYields = 100;
+constexpr int kYields = 30;
 
 void PauseProcessor()
 {

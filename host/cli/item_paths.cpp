@@ -2,6 +2,8 @@
 
 #include <typeinfo>
 
+#include "platform/posix/names.h"
+
 namespace pathmoor::cli {
 
 // A `dynamic_cast` searches the item's eight bases by their names, which takes longer than all else

@@ -169,15 +169,6 @@ Locations MakeLocations(const Options& options, IPathmoorLibData& library, CMess
     return maker.Take();
 }
 
-void AppendNativeNames(std::wstring_view names, std::string& out)
-{
-    for (size_t end; (end = names.find(L'\\')) != names.npos; names.remove_prefix(end + 1)) {
-        AppendNativeName(names.substr(0, end), out);
-        out += '/';
-    }
-    AppendNativeName(names, out);
-}
-
 bool GetStatus(const std::string& path, struct stat& status)
 {
     if (stat(path.c_str(), &status) == 0) {

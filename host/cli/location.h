@@ -69,9 +69,6 @@ using Locations = std::vector<Ptr<CLocation>>;
 /// neighbours have the same path, so the library takes each as a group of its own.
 Locations MakeLocations(const Options& options, IPathmoorLibData& library, CMessages& messages);
 
-/// Appends names that backslashes separate, as native names that slashes separate.
-void AppendNativeNames(std::wstring_view names, std::string& out);
-
 /// As stat(2), also for a path longer than `PATH_MAX`. Sets `errno` when it fails.
 bool GetStatus(const std::string& path, struct stat& status);
 

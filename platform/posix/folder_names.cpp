@@ -1,7 +1,9 @@
 #include "platform/posix/folder_names.h"
 
 #include <dirent.h>
+#include <sys/types.h>
 
+#include <array>
 #include <cstddef>
 #include <cstring>
 
@@ -11,9 +13,6 @@ namespace pathmoor::posix {
 namespace {
 
 constexpr std::size_t kBlockSize = 32 * 1024;
-
-/// With less room than this left in a block, the next read gets a new one.
-constexpr std::size_t kSmallestRead = 4096;
 
 /// The record of a name of up to four bytes.
 constexpr std::size_t kSmallestRecord = 24;
@@ -30,22 +29,16 @@ Field ReadField(const char* address)
 
 CFolderNames::CFolderNames(int folder)
 {
-    char* space = nullptr;
-    std::size_t room = 0;
+    // Most folders fill little of a block, and a small copy is far cheaper to allocate.
+    std::array<char, kBlockSize> block;
     for (;;) {
-        if (room < kSmallestRead) {
-            space = m_blocks.emplace_back(std::make_unique_for_overwrite<char[]>(kBlockSize)).get();
-            room = kBlockSize;
-        }
-        const ssize_t size =
-            SystemCall("getdents64", [&] { return getdents64(folder, space, room); });
+        const ssize_t size = SystemCall(
+            "getdents64", [&] { return getdents64(folder, block.data(), block.size()); });
         if (size <= 0) {
             m_error = size < 0 ? errno : 0;
             break;
         }
-        AddEntries(space, size);
-        space += size;
-        room -= size;
+        AddEntries(m_records.emplace_back(block.data(), block.data() + size).data(), size);
     }
     RankByCase(m_entries);
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -27,7 +26,7 @@ public:
 private:
     void AddEntries(const char* records, std::size_t size);
 
-    std::vector<std::unique_ptr<char[]>> m_blocks;  ///< The kernel's records, which hold the names.
+    std::vector<std::vector<char>> m_records;  ///< The kernel's records, which hold the names.
     std::vector<FolderEntry> m_entries;
     int m_error = 0;
 };

@@ -50,11 +50,6 @@ bool IsEscape(wchar_t character)
     return !kPlainBytes[byte] || IsDroppedAtEnd(byte);
 }
 
-bool IsOwnByte(wchar_t character)
-{
-    return character > 0 && character <= kLastAscii;
-}
-
 /// Nearly every name is plain ASCII, and is narrowed in one pass without a branch. False, with
 /// nothing appended, for any other.
 bool AppendAscii(std::wstring_view name, std::string& out)
@@ -62,11 +57,12 @@ bool AppendAscii(std::wstring_view name, std::string& out)
     const std::size_t start = out.size();
     out.resize(start + name.size());
     char* bytes = out.data() + start;
-    bool isAscii = true;
+    wchar_t allBits = 0;
     for (const wchar_t character : name) {
         *bytes++ = static_cast<char>(character);
-        isAscii &= IsOwnByte(character);
+        allBits |= character | (character - 1);  // A zero sets them all.
     }
+    const bool isAscii = (allBits & ~kLastAscii) == 0;
     if (!isAscii) {
         out.resize(start);
     }
@@ -76,7 +72,7 @@ bool AppendAscii(std::wstring_view name, std::string& out)
 void AppendUnescaped(std::wstring_view name, std::string& out)
 {
     for (const wchar_t character : name) {
-        if (IsOwnByte(character)) {
+        if (character > 0 && character <= kLastAscii) {
             out += static_cast<char>(character);
         } else if (IsEscape(character)) {
             out += static_cast<char>(character - kFirstEscape);
@@ -147,6 +143,21 @@ void AppendNativeName(std::wstring_view name, std::string& out)
             posix::AppendUtf8(character, out);
         }
     }
+}
+
+void AppendNativeNames(std::wstring_view names, std::string& out)
+{
+    if (const auto start = std::ssize(out); AppendAscii(names, out)) {
+        std::transform(out.begin() + start, out.end(), out.begin() + start,
+                       [](char byte) { return byte == '\\' ? '/' : byte; });
+        return;
+    }
+    for (std::size_t end = 0; (end = names.find_first_of(L"\\/")) != names.npos;) {
+        AppendNativeName(names.substr(0, end), out);
+        out += '/';
+        names.remove_prefix(end + 1);
+    }
+    AppendNativeName(names, out);
 }
 
 std::string ToNativeName(std::wstring_view name)

@@ -28,6 +28,9 @@ PATHMOOR_PLATFORM_API void AppendWindowsName(std::string_view nativeName, std::w
 PATHMOOR_PLATFORM_API std::string ToNativeName(std::wstring_view name);
 PATHMOOR_PLATFORM_API void AppendNativeName(std::wstring_view name, std::string& out);
 
+/// Names with separators between them, which become slashes.
+PATHMOOR_PLATFORM_API void AppendNativeNames(std::wstring_view names, std::string& out);
+
 /// `/a/b` becomes `Z:\a\b`, and a relative path stays relative. The file system is not asked, so
 /// no name gets a case prefix.
 PATHMOOR_PLATFORM_API std::wstring ToWindowsPath(std::string_view nativePath);

@@ -92,19 +92,10 @@ std::wstring ToListedWindowsPath(std::string_view nativePath)
 std::string ToNativePath(std::wstring_view path)
 {
     std::string nativePath;
-    if (!RemoveDrive(path)) {
-        return nativePath;
+    if (RemoveDrive(path)) {
+        AppendNativeNames(path, nativePath);
     }
-    nativePath.reserve(path.size());
-    for (auto start = path.begin();;) {
-        const auto end = std::find_if(start, path.end(), IsSeparator);
-        AppendNativeName({start, end}, nativePath);
-        if (end == path.end()) {
-            return nativePath;
-        }
-        nativePath += '/';
-        start = end + 1;
-    }
+    return nativePath;
 }
 
 }  // namespace pathmoor

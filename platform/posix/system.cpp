@@ -4,6 +4,8 @@
 
 #include <array>
 #include <bit>
+#include <chrono>
+#include <ctime>
 
 #include "platform/posix/results.h"
 
@@ -20,6 +22,14 @@ DWORD GetCurrentThreadId()
 {
     thread_local const auto id = static_cast<DWORD>(gettid());
     return id;
+}
+
+ULONGLONG GetTickCount64()
+{
+    using namespace std::chrono;
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+    return floor<milliseconds>(seconds(now.tv_sec) + nanoseconds(now.tv_nsec)).count();
 }
 
 ULONGLONG VerSetConditionMask(ULONGLONG conditions, DWORD field, BYTE condition)

@@ -1,11 +1,14 @@
 #pragma once
 
-/// Thread ids, the system's version and shared libraries.
+/// Thread ids, ticks, the system's version and shared libraries.
 
 #include "platform/export.h"
 #include "platform/posix/types.h"
 
 PATHMOOR_PLATFORM_API DWORD GetCurrentThreadId();
+
+/// Milliseconds since boot. As on Windows, it is cheap to read and moves only with the timer tick.
+PATHMOOR_PLATFORM_API ULONGLONG GetTickCount64();
 
 struct OSVERSIONINFOEXW {
     DWORD dwOSVersionInfoSize;

@@ -7,6 +7,8 @@
 #include "common/cached_file_list.h"
 #include "common/cached_value_list.h"
 #include "common/guard.h"
+#include "containers/folder/dir_item_attributes.h"
+#include "platform/prefetch.h"
 
 namespace pathmoor {
 namespace {
@@ -28,6 +30,12 @@ CContainerFile::CContainerFile(Ptr<IMoniker> moniker, Ptr<IContainerItemAttribut
 {}
 
 CContainerFile::~CContainerFile() = default;
+
+void CContainerFile::PrefetchForRelease() const
+{
+    PrefetchForWriting(this, sizeof(*this));
+    PrefetchForWriting(m_attributes.get(), sizeof(CDirItemAttributes));
+}
 
 CCachedValueList& CContainerFile::MakeValues()
 {

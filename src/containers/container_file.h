@@ -88,6 +88,9 @@ public:
     Ptr<IScopedLock> GetScopedLock() const override;
     Ptr<CQVCriticalSection> GetMutex() const override { return m_mutex.GetSection(); }
 
+    /// A hint that this thread will soon destroy the item, which others have used.
+    void PrefetchForRelease() const;
+
 private:
     CCachedValueList& MakeValues();
     template <class T>

@@ -61,17 +61,21 @@ void CSearchScheduler::Flush()
 {
     const CAutoLock lock(m_lock);
     HandBatchToExtract();
+    if (m_gatherer) {
+        m_gatherer->Flush();
+    }
 }
 
 void CSearchScheduler::Shutdown()
 {
     const CAutoLock lock(m_lock);
     Guarded(kSource, [&] {
-        HandBatchToExtract();
+        Flush();
         return S_OK;
     });
     // Each thread empties its queue as it ends, and the first feeds the second.
     m_extractThread.reset();
+    m_gatherer.reset();
     m_searchThread.reset();
 }
 
@@ -88,12 +92,18 @@ HRESULT CSearchScheduler::AddItem(const Ptr<IContainer>& container, const Ptr<IC
         if (!m_searchThread) {
             m_searchThread =
                 StartThread<CSearchThread>(m_resultMgr, m_status, m_operation, m_queueLimit);
+            m_gatherer.emplace(*m_searchThread);
         }
 
         const int64_t blockKey = PrepareExtraction(*attributes);
         if (m_pending && m_pending->blockKey != blockKey) {
             HandBatchToExtract();
         }
+        if (attributes->GetAccessType() == AccessType::kOnDisk) {
+            m_gatherer->Add(container, item);
+            return S_OK;
+        }
+        m_gatherer->Flush();
         if (blockKey == kNoBlockKey) {
             m_searchThread->QueueItem(container, item);
         } else {

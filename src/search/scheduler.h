@@ -2,15 +2,18 @@
 
 // The list to which the walk adds its files while they are searched on other threads:
 //
-//   files on disk, and others without a block key  ---------------------->  search thread
+//   files on disk               ->  gatherer  ------------------------->  search thread
+//   others without a block key  --------------------------------------->  search thread
 //   members of composite files  ->  pending batch  ->  extract thread  -->  search thread
 //
 // A batch holds neighbouring members of one container with one block key. Each thread starts when
 // it is first needed.
 
 #include <memory>
+#include <optional>
 
 #include "search/extract_thread.h"
+#include "search/file_gatherer.h"
 
 namespace pathmoor {
 
@@ -28,7 +31,7 @@ public:
     void Clear() override {}
 
     void SetCurrentContainer(const Ptr<IContainer>& container);
-    /// Hands the pending batch over.
+    /// Hands over the pending batch and the gathered files.
     void Flush();
     /// Returns when the item operation has run on every item, unless the search is cancelled, and
     /// both threads have ended.
@@ -55,6 +58,7 @@ private:
     Ptr<IContainer> m_currentContainer;
     Ptr<ITraverseData> m_traverseData;
     std::unique_ptr<CSearchThread> m_searchThread;
+    std::optional<CFileGatherer> m_gatherer;  ///< There whenever the search thread is.
     std::unique_ptr<CExtractThread> m_extractThread;
 };
 

@@ -41,6 +41,14 @@ std::vector<SubContainer> TakeInOrder(CContainerItemList& list)
     return sorted;
 }
 
+/// Null for any other container. It spares each folder a `dynamic_cast` that fails slowly.
+CContainerCompositeBookmark* AsBookmark(IContainer& container)
+{
+    return typeid(container) == typeid(CContainerCompositeBookmark)
+               ? static_cast<CContainerCompositeBookmark*>(&container)
+               : nullptr;
+}
+
 void HandOn(const CContainerItemMap& items, IContainerItemList& target)
 {
     for (int32_t i = 0; i < items.GetGroupCount(); ++i) {
@@ -60,7 +68,7 @@ HRESULT CSearchFunc::TraverseContainer(const Ptr<IContainer>& container, int32_t
             return S_OK;
         }
         ThrowIfFailed(CheckDeferredLimit(), L"Checking deferred search still valid");
-        if (auto* bookmark = dynamic_cast<CContainerCompositeBookmark*>(container.get())) {
+        if (auto* bookmark = AsBookmark(*container)) {
             bookmark->OpenForListing(m_traverseMgr.get());
         }
 
@@ -154,8 +162,7 @@ HRESULT CSearchFunc::ListContainer(const Ptr<IContainer>& container, IContainerI
     return Guarded(kSource, [&] {
         // A composite file that did not open is listed as a plain file. No other thread may see
         // that item before its warning is attached.
-        const bool holdBack = files && dynamic_cast<IContainerBookmark*>(container.get()) &&
-                              !container->IsAvailable();
+        const bool holdBack = files && AsBookmark(*container) && !container->IsAvailable();
         CContainerItemMap heldBack(container);
         CForwardContainerList sink({.foundFolders = m_deliverFoundFolders ? m_results : nullptr,
                                     .files = holdBack ? &heldBack : files,
