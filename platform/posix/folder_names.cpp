@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstring>
+#include <limits>
 
 #include "platform/posix/system_call.h"
 
@@ -13,6 +14,10 @@ namespace pathmoor::posix {
 namespace {
 
 constexpr std::size_t kBlockSize = 32 * 1024;
+
+/// No record can follow this position. ext4 gives it with a folder's last record, which spares the
+/// read that would only find the end.
+constexpr std::int64_t kLastPosition = std::numeric_limits<std::int64_t>::max();
 
 /// The record of a name of up to four bytes.
 constexpr std::size_t kSmallestRecord = 24;
@@ -32,8 +37,9 @@ CFolderNames::CFolderNames(int folder)
     // Most folders fill little of a block, and a small copy is far cheaper to allocate.
     std::array<char, kBlockSize> block;
     for (;;) {
-        const ssize_t size = SystemCall(
-            "getdents64", [&] { return getdents64(folder, block.data(), block.size()); });
+        const ssize_t size = SystemCall("getdents64", [&] {
+            return m_next == kLastPosition ? 0 : getdents64(folder, block.data(), block.size());
+        });
         if (size <= 0) {
             m_error = size < 0 ? errno : 0;
             break;
@@ -52,6 +58,7 @@ void CFolderNames::AddEntries(const char* records, std::size_t size)
     for (const char* record = records; record < records + size;) {
         const auto type = ReadField<unsigned char>(record + offsetof(dirent64, d_type));
         m_entries.push_back({record + offsetof(dirent64, d_name), 0, type});
+        m_next = ReadField<std::int64_t>(record + offsetof(dirent64, d_off));
         record += ReadField<decltype(dirent64::d_reclen)>(record + offsetof(dirent64, d_reclen));
     }
 }

@@ -28,6 +28,7 @@ private:
 
     std::vector<std::vector<char>> m_records;  ///< The kernel's records, which hold the names.
     std::vector<FolderEntry> m_entries;
+    std::int64_t m_next = 0;  ///< The position after the last record that was read.
     int m_error = 0;
 };
 
