@@ -105,7 +105,7 @@ public:
     {
         return WhenOpen([&] {
             const Member* member = nullptr;
-            if (const HRESULT hr = m_file->Find(m_nextListed, member); hr != S_OK) {
+            if (const HRESULT hr = m_file->List(m_nextListed, member); hr != S_OK) {
                 return hr;
             }
             Bstr ordinal(std::to_wstring(m_nextListed++));

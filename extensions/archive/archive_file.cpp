@@ -29,6 +29,7 @@ HRESULT CArchiveFile::Open(const std::string& path)
         return ErrnoResult();
     }
     m_source.size = status.st_size;
+    m_sumIsDue = CGzipCheck::AppliesTo(m_source);
     return S_ISREG(status.st_mode) ? DetectPacking(m_source, m_packing) : kNoArchive;
 }
 
@@ -41,6 +42,31 @@ HRESULT CArchiveFile::Find(size_t ordinal, const Member*& member)
     }
     member = &m_members[ordinal];
     return S_OK;
+}
+
+HRESULT CArchiveFile::List(size_t ordinal, const Member*& member)
+{
+    if (m_sumIsDue && !m_reader && !m_end && m_members.Count() == 0) {
+        m_reader.emplace(m_source, m_packing, &m_gzip.emplace(m_source));
+    }
+    const HRESULT hr = Find(ordinal, member);
+    return hr == S_FALSE && m_sumIsDue ? CheckSum() : hr;
+}
+
+/// Takes a pass of its own when the listing came after other requests, or after a cancel.
+HRESULT CArchiveFile::CheckSum()
+{
+    DropReader();
+    if (!m_gzip || !m_gzip->IsSound()) {
+        m_gzip.emplace(m_source);
+    }
+    const HRESULT hr = m_gzip->Finish();
+    m_gzip.reset();
+    m_sumIsDue = FAILED(hr) && !IsLasting(hr);
+    if (m_end && IsLasting(hr)) {
+        m_end->result = hr;
+    }
+    return FAILED(hr) ? hr : S_FALSE;
 }
 
 HRESULT CArchiveFile::Extract(size_t ordinal, const Target& target)

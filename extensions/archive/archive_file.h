@@ -9,11 +9,13 @@
 //   follow (the nested archives, the files that a pattern picks), passes from then on keep members
 //   with that suffix in `m_spool`; after a few such returns, all members. Requests that only go
 //   forwards never write to it.
+// - The pass that lists a gzip file reads it through `m_gzip`. No other pass pays for the sum.
 
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "extensions/archive/gzip_check.h"
 #include "extensions/archive/reader.h"
 #include "extensions/archive/spool.h"
 
@@ -36,6 +38,10 @@ public:
     /// that is cut short on.
     HRESULT Find(size_t ordinal, const Member*& member);
 
+    /// `Find` for a listing, which also fails beyond the last member when gzip's sum is wrong. That
+    /// does not tell which member is damaged, so all can still be extracted.
+    HRESULT List(size_t ordinal, const Member*& member);
+
     /// A failure leaves no file.
     HRESULT Extract(size_t ordinal, const Target& target);
 
@@ -46,6 +52,7 @@ private:
         HRESULT result;
     };
 
+    HRESULT CheckSum();
     HRESULT Unpack(size_t ordinal, const Region& target);
     void LookAhead();
     HRESULT MoveTo(size_t ordinal, bool mayKeep);
@@ -66,6 +73,9 @@ private:
     Packing m_packing = Packing::kArchive;
     CMemberList m_members;
     std::optional<End> m_end;
+
+    bool m_sumIsDue = false;
+    std::optional<CGzipCheck> m_gzip;  ///< Outlives the reader that reads through it.
 
     std::optional<CReader> m_reader;
     size_t m_position = 0;

@@ -7,6 +7,8 @@
 #include <initializer_list>
 #include <limits>
 
+#include "extensions/archive/gzip_check.h"
+
 namespace pathmoor::archives {
 namespace {
 
@@ -73,8 +75,8 @@ Member Describe(archive_entry* entry)
 
 }  // namespace
 
-CReader::CReader(const Source& source, Packing packing)
-    : m_source(source), m_packing(packing), m_input(source)
+CReader::CReader(const Source& source, Packing packing, CGzipCheck* gzip)
+    : m_source(source), m_packing(packing), m_gzip(gzip), m_input(source)
 {}
 
 HRESULT CReader::Next(Member& member)
@@ -89,6 +91,9 @@ HRESULT CReader::Next(Member& member)
             return hr;
         }
         member = Describe(entry);
+        if (m_gzip && m_packing == Packing::kCompressedFile) {
+            member.modified = m_gzip->Modified();
+        }
         if (IsListed(entry)) {
             return S_OK;
         }
@@ -125,9 +130,28 @@ HRESULT CReader::Skip(Member& member)
     return archive_read_data_skip(m_archive.Get()) == ARCHIVE_FATAL ? Break() : S_OK;
 }
 
+HRESULT CReader::ReadBlock(std::span<const char>& block)
+{
+    const void* data = nullptr;
+    size_t size = 0;
+    la_int64_t offset = 0;
+    const int status = archive_read_data_block(m_archive.Get(), &data, &size, &offset);
+    if (status < ARCHIVE_OK || FAILED(m_inputResult)) {
+        return Break();
+    }
+    block = {static_cast<const char*>(data), size};
+    return S_OK;
+}
+
 int CReader::Format() const
 {
     return archive_format(m_archive.Get()) & ARCHIVE_FORMAT_BASE_MASK;
+}
+
+bool CReader::IsCompressedOnce() const
+{
+    // The file itself counts as a filter.
+    return archive_filter_count(m_archive.Get()) == 2;
 }
 
 bool CReader::Open()
@@ -136,9 +160,9 @@ bool CReader::Open()
     if (!m_archive) {
         throw std::bad_alloc();
     }
-    archive_read_set_seek_callback(m_archive.Get(), OnSeek);
-    return EnableFormats() && archive_read_open2(m_archive.Get(), this, nullptr, OnRead, OnSkip,
-                                                 nullptr) == ARCHIVE_OK;
+    archive_read_set_seek_callback(m_archive.Get(), m_gzip ? nullptr : OnSeek);
+    return EnableFormats() && archive_read_open2(m_archive.Get(), this, nullptr, OnRead,
+                                                 m_gzip ? nullptr : OnSkip, nullptr) == ARCHIVE_OK;
 }
 
 bool CReader::EnableFormats()
@@ -252,7 +276,8 @@ la_ssize_t CReader::OnRead(archive*, void* self, const void** buffer)
 {
     auto& reader = *static_cast<CReader*>(self);
     std::span<const char> block;
-    if (const HRESULT hr = reader.m_input.Read(block); FAILED(hr)) {
+    const HRESULT hr = reader.m_gzip ? reader.m_gzip->Read(block) : reader.m_input.Read(block);
+    if (FAILED(hr)) {
         reader.m_inputResult = hr;
         return ARCHIVE_FATAL;
     }

@@ -11,6 +11,8 @@
 
 namespace pathmoor::archives {
 
+class CGzipCheck;
+
 /// How a file holds its members.
 enum class Packing {
     kArchive,            ///< Any archive format, with no compression around it.
@@ -22,8 +24,8 @@ enum class Packing {
 /// one `Skip`.
 class CReader {
 public:
-    /// The source must outlive the reader.
-    CReader(const Source& source, Packing packing);
+    /// The source must outlive the reader. So must `gzip`, a new check that is read in its place.
+    CReader(const Source& source, Packing packing, CGzipCheck* gzip = nullptr);
     CReader(const CReader&) = delete;
     CReader& operator=(const CReader&) = delete;
 
@@ -34,6 +36,9 @@ public:
     /// failure of `Unpack`, which without a target only tries the content.
     HRESULT Unpack(Member& member, const Region* target);
     HRESULT Skip(Member& member);
+
+    /// In place of both, for a compressed file: its next block, which is empty at the end.
+    HRESULT ReadBlock(std::span<const char>& block);
 
     /// False when the pass cannot go on.
     bool IsSound() const { return m_sound; }
@@ -47,6 +52,7 @@ public:
     /// What `Next` has found out. The format is a family of `ARCHIVE_FORMAT_...`, or 0.
     bool HasMetEntry() const { return m_hasMetEntry; }
     int Format() const;
+    bool IsCompressedOnce() const;
 
 private:
     struct ArchiveTraits : NullableTraits<archive*> {
@@ -66,6 +72,7 @@ private:
 
     const Source& m_source;
     const Packing m_packing;
+    CGzipCheck* const m_gzip;
     CInput m_input;
     Owned<ArchiveTraits> m_archive;
     HRESULT m_inputResult = S_OK;  ///< The reason behind libarchive's failure, when it is ours.

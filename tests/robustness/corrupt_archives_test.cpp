@@ -35,8 +35,8 @@ INSTANTIATE_TEST_SUITE_P(, CorruptArchives, testing::Values("zip", "tar.gz", "7z
                              return kind.param.substr(0, kind.param.find('.'));
                          });
 
-// Not all damage shows: libarchive checks neither the sum of a gzip stream nor that of the first
-// header of a 7z, and drops a member of a zip whose offset is that of another.
+// Not all damage shows: libarchive does not check the sum of the first header of a 7z, and drops a
+// member of a zip whose offset is that of another.
 TEST_P(CorruptArchives, GiveErrorsAndTheSameMatchesInEveryMode)
 {
     std::vector<PackedEntry> entries = NoisyEntries(3, 200);

@@ -133,6 +133,8 @@ TEST_P(ArchiveCommand, EachLossIsOneErrorLineAndTheRestIsSearched)
     damaged.replace(damaged.size() / 2, 100, 100, '\xFF');
     const std::string cut = Pack(".tgz", entries).substr(0, 150'000);
     const std::string secret = Pack(".zip", {{"secret", "needle"}}, "encryption=aes256");
+    std::string altered = Pack(".tgz", {entries[0], {"z.zip", Pack(".zip", {entries[0]})}});
+    altered[altered.size() - 8] ^= 1;  // In gzip's CRC.
 
     const struct {
         std::string name;
@@ -142,6 +144,7 @@ TEST_P(ArchiveCommand, EachLossIsOneErrorLineAndTheRestIsSearched)
     } cases[] = {
         {"damaged.zip", damaged, {"damaged.zip/first", "damaged.zip/last"}, "damaged.zip/flawed: "},
         {"cut.tgz", cut, {"cut.tgz/first"}, "cut.tgz: "},
+        {"sum.tgz", altered, {"sum.tgz/first", "sum.tgz/z.zip/first"}, "sum.tgz: "},
         {"secret.zip", secret, {}, "secret.zip/secret: "},
         {"outer.tar",
          Pack(".tar", {{"cut.tgz", cut}, {"z.zip", Pack(".zip", {entries[0]})}}),

@@ -77,6 +77,19 @@ TEST(Archive, EveryFormatListsItsFilesAndAnotherObjectExtractsThem)
     }
 }
 
+TEST(Archive, CabAndRarAreListedAndExtracted)
+{
+    const std::vector<PackedEntry> entries = {{"docs\\a.txt", "one"}, {"b", Noise(3000, 1)}};
+    for (const std::string& bytes : {StoreAsCab(entries), StoreAsRar(entries)}) {
+        SCOPED_TRACE(bytes.substr(0, 4));
+        COpenedArchive archive("a", bytes);
+        EXPECT_THAT(archive.ListPaths(), ElementsAre(L"docs\\a.txt", L"b"));
+        EXPECT_EQ(archive.listResult, S_FALSE);
+        EXPECT_EQ(archive.Extract(1), entries[1].content);
+        EXPECT_EQ(archive.Extract(0), entries[0].content);
+    }
+}
+
 TEST(Archive, AKeyIsDescribedWithoutAListing)
 {
     COpenedArchive archive("a.tgz", Pack("a.tgz", {{"same", "1"}, {"same", "22"}}));
@@ -315,6 +328,65 @@ TEST(Archive, AListingThatBreaksOffFailsAfterTheWholeMembers)
         EXPECT_THAT(archive.List(), IsEmpty());
         EXPECT_EQ(archive.listResult, kDamaged) << name;
     }
+}
+
+TEST(Archive, AWrongGzipTrailerFailsTheListingAfterAllMembers)
+{
+    const auto gzip = [](const std::string& content) {
+        return Pack(".gz", {{"a", content}}, "compression-level=0");
+    };
+    const auto withLength = [](std::string bytes, char change) {
+        bytes[bytes.size() - 3] = static_cast<char>(bytes[bytes.size() - 3] + change);
+        return bytes;
+    };
+    const std::string text = "needle" + Noise(200'000, 1);
+    const std::string zeros(100'000, '\0');
+
+    // The tar ends long before the stream does.
+    for (const std::string& content : {text, Pack(".tar", {{"a", text}}) + zeros}) {
+        const std::string sound = gzip(content);
+        std::string flipped = sound;
+        Replace(flipped, "needle", "neddle");
+        const struct {
+            const char* name;
+            std::string bytes;
+            HRESULT result;
+        } cases[] = {
+            {"sound", sound, S_FALSE},
+            {"padded", sound + zeros, S_FALSE},
+            {"garbage like a trailer", sound + "junk" + sound.substr(sound.size() - 4), S_FALSE},
+            {"two streams", gzip(content.substr(0, 999)) + gzip(content.substr(999)), S_FALSE},
+            {"empty streams around", gzip("") + sound + gzip(""), S_FALSE},
+            {"packed twice", Pack(".gz", {{"a", sound}}), S_FALSE},
+            {"flipped", flipped, kDamaged},
+            {"flipped and padded", flipped + zeros, kDamaged},
+            {"flipped behind an empty stream", gzip("") + flipped, kDamaged},
+            {"too short", withLength(sound, 1), kDamaged},
+            {"too long", withLength(sound, -1), kDamaged},
+        };
+        for (const auto& [name, bytes, result] : cases) {
+            SCOPED_TRACE(name);
+            COpenedArchive listedFirst("a.gz", bytes);
+            listedFirst.List();
+            COpenedArchive extractedFirst("a.gz", bytes);
+            EXPECT_EQ(extractedFirst.Extract(0).content.size(), text.size());
+            for (COpenedArchive* archive : {&listedFirst, &extractedFirst}) {
+                EXPECT_EQ(archive->List().size(), 1);
+                EXPECT_EQ(archive->listResult, result);
+                EXPECT_EQ(archive->Extract(0).content.size(), text.size());
+            }
+        }
+    }
+}
+
+TEST(Archive, AGzipFileIsListedInOnePassWithTheTimeInItsHeader)
+{
+    std::string bytes = Pack(".gz", {{"a", Noise(300'000, 1)}});
+    bytes.replace(4, 4, LittleEndian(kPackedTime, 4));
+    COpenedArchive archive("a.gz", bytes);
+    EXPECT_EQ(CountPasses(bytes.size(), [&] { archive.List(); }), 1);
+    EXPECT_EQ(archive.List().at(0).modified,
+              FileTimeToLocalDate(posix::UnixTimeToFileTime(kPackedTime, 0)));
 }
 
 TEST(Archive, MembersBehindADamagedHeaderAreListedBeforeTheFailure)

@@ -7,6 +7,8 @@
 #include <random>
 #include <stdexcept>
 
+#include <boost/crc.hpp>
+
 namespace pathmoor::test {
 namespace {
 
@@ -85,6 +87,23 @@ la_ssize_t Append(archive*, void* bytes, const void* block, size_t size)
     return size;
 }
 
+/// 2020-09-13, 00:00.
+constexpr unsigned kDosDate = 40 << 9 | 9 << 5 | 13;
+
+uint32_t Crc32(std::string_view bytes)
+{
+    boost::crc_32_type crc;
+    crc.process_bytes(bytes.data(), bytes.size());
+    return crc.checksum();
+}
+
+std::string RarBlock(char type, unsigned flags, const std::string& fields)
+{
+    const std::string block =
+        type + LittleEndian(flags, 2) + LittleEndian(7 + fields.size(), 2) + fields;
+    return LittleEndian(Crc32(block), 2) + block;
+}
+
 }  // namespace
 
 std::string Pack(std::string_view name, const std::vector<PackedEntry>& entries,
@@ -106,6 +125,52 @@ std::string Pack(std::string_view name, const std::vector<PackedEntry>& entries,
         WriteEntry(writer, entry);
     }
     Check(writer, archive_write_close(writer));
+    return bytes;
+}
+
+std::string StoreAsCab(const std::vector<PackedEntry>& files)
+{
+    constexpr size_t kListOffset = 44;
+    const auto n = LittleEndian;
+    std::string list;
+    std::string data;
+    for (const PackedEntry& file : files) {
+        // Size, offset, folder, date, time and attributes, name.
+        list += n(file.content.size(), 4) + n(data.size(), 4) + n(0, 2) + n(kDosDate, 2) + n(0, 4) +
+                file.path + '\0';
+        data += file.content;
+    }
+    // One folder of one block, which has no sum.
+    const std::string folder = n(kListOffset + list.size(), 4) + n(1, 2) + n(0, 2);
+    const std::string block = n(0, 4) + n(data.size(), 2) + n(data.size(), 2) + data;
+
+    // Size, the list's offset, version, folders, files, no flags and no set.
+    return "MSCF" + n(0, 4) + n(kListOffset + list.size() + block.size(), 8) + n(kListOffset, 8) +
+           "\3\1" + n(1, 2) + n(files.size(), 2) + n(0, 6) + folder + list + block;
+}
+
+std::string StoreAsRar(const std::vector<PackedEntry>& files)
+{
+    constexpr unsigned kDataFollows = 0x8000;
+    const auto n = LittleEndian;
+    std::string bytes = std::string("Rar!\x1A\7") + '\0' + RarBlock('s', 0, n(0, 6));
+    for (const PackedEntry& file : files) {
+        // Both sizes, system, sum, time, date, version, method, the name's size, attributes, name.
+        const std::string size = n(file.content.size(), 4);
+        const std::string fields = size + size + n(0, 1) + n(Crc32(file.content), 4) + n(0, 2) +
+                                   n(kDosDate, 2) + n(20, 1) + '0' + n(file.path.size(), 2) +
+                                   n(0, 4) + file.path;
+        bytes += RarBlock('t', kDataFollows, fields) + file.content;
+    }
+    return bytes + RarBlock('{', 0, "");
+}
+
+std::string LittleEndian(uint64_t number, size_t size)
+{
+    std::string bytes;
+    for (; bytes.size() < size; number >>= 8) {
+        bytes += static_cast<char>(number);
+    }
     return bytes;
 }
 

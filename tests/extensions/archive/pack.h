@@ -1,6 +1,6 @@
 #pragma once
 
-// Archives for tests, written by libarchive.
+// Archives for tests, written by libarchive where it can.
 
 #include <archive_entry.h>
 #include <sys/resource.h>
@@ -24,6 +24,14 @@ struct PackedEntry {
 /// `.bz2`, `.xz` or `.zst`, of its one entry. `options` are libarchive's.
 std::string Pack(std::string_view name, const std::vector<PackedEntry>& entries,
                  const std::string& options = "");
+
+/// By hand and without compression, as libarchive only reads these. For files of 32 KiB in all,
+/// with backslashes in their paths.
+std::string StoreAsCab(const std::vector<PackedEntry>& files);
+std::string StoreAsRar(const std::vector<PackedEntry>& files);
+
+/// The number in `size` bytes, at most eight.
+std::string LittleEndian(uint64_t number, size_t size);
 
 /// Text that no two seeds share, and that packs to about half its size.
 std::string Noise(size_t size, size_t seed);
