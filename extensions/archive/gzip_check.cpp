@@ -3,6 +3,11 @@
 #include <endian.h>
 #include <unistd.h>
 
+#include <array>
+#include <cstring>
+
+#include <boost/crc.hpp>
+
 namespace pathmoor::archives {
 namespace {
 
@@ -11,6 +16,43 @@ struct Trailer {
     uint32_t crc;
     uint32_t length;
 };
+
+constexpr size_t kCrcStep = sizeof(uint64_t);
+
+/// At `[n][byte]`, the remainder of that byte with `n` zeros behind it.
+auto MakeCrcTables()
+{
+    std::array<std::array<uint32_t, 256>, kCrcStep> tables{};
+    for (size_t byte = 0; byte < tables[0].size(); ++byte) {
+        boost::crc_32_type crc(0);
+        crc.process_byte(static_cast<uint8_t>(byte));
+        for (auto& table : tables) {
+            table[byte] = ~crc.checksum();
+            crc.process_byte(0);
+        }
+    }
+    return tables;
+}
+
+/// Boost goes byte by byte, which takes almost as long as the unpacking.
+uint32_t ExtendCrc(uint32_t crc, std::span<const char> bytes)
+{
+    static const auto tables = MakeCrcTables();
+    uint32_t remainder = ~crc;
+    for (; bytes.size() >= kCrcStep; bytes = bytes.subspan(kCrcStep)) {
+        uint64_t word = 0;
+        std::memcpy(&word, bytes.data(), kCrcStep);
+        word = le64toh(word) ^ remainder;
+        remainder = 0;
+        for (size_t behind = kCrcStep; behind-- != 0; word >>= 8) {
+            remainder ^= tables[behind][static_cast<uint8_t>(word)];
+        }
+    }
+    for (const char byte : bytes) {
+        remainder = tables[0][static_cast<uint8_t>(remainder ^ byte)] ^ remainder >> 8;
+    }
+    return ~remainder;
+}
 
 /// Whether four bytes, the first one highest, can start a stream: all but the flags are fixed.
 bool IsStreamStart(uint32_t bytes)
@@ -65,7 +107,7 @@ HRESULT CGzipCheck::Read(std::span<const char>& block)
         hr = m_reader.ReadBlock(block);
     }
     if (SUCCEEDED(hr)) {
-        m_crc.process_bytes(block.data(), block.size());
+        m_crc = ExtendCrc(m_crc, block);
         m_length += block.size();
     }
     return hr;
@@ -90,7 +132,7 @@ HRESULT CGzipCheck::CompareTrailer() const
         return HRESULT_FROM_WIN32(ERROR_HANDLE_EOF);
     }
     const uint32_t length = le32toh(trailer.length);
-    if (le32toh(trailer.crc) == m_crc.checksum() && length == static_cast<uint32_t>(m_length)) {
+    if (le32toh(trailer.crc) == m_crc && length == static_cast<uint32_t>(m_length)) {
         return S_OK;
     }
 

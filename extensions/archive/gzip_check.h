@@ -4,8 +4,6 @@
 #include <optional>
 #include <span>
 
-#include <boost/crc.hpp>
-
 #include "extensions/archive/reader.h"
 
 namespace pathmoor::archives {
@@ -37,7 +35,7 @@ private:
     const Source& m_source;
     CReader m_reader;
     Member m_header;
-    boost::crc_32_type m_crc;
+    uint32_t m_crc = 0;
     uint64_t m_length = 0;
 };
 
