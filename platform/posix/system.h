@@ -41,6 +41,7 @@ using HINSTANCE = HMODULE;
 using FARPROC = void (*)();
 
 inline constexpr DWORD LOAD_LIBRARY_SEARCH_APPLICATION_DIR = 0x200;
+inline constexpr DWORD LOAD_LIBRARY_SEARCH_DEFAULT_DIRS = 0x1000;
 
 /// A path that is not absolute is taken from the program's folder, whatever the flags. Where
 /// `Name.dll` or `Name` is asked for and missing, `libName.so` is loaded, so one name serves both

@@ -31,8 +31,9 @@ protected:
         return reinterpret_cast<Function*>(reinterpret_cast<void (*)()>(address));
     }
 
+    // As a host loads it: from the program's folder, with the system's libraries that it imports.
     const ModuleHandle m_module{
-        LoadLibraryExW(kLibrary, nullptr, LOAD_LIBRARY_SEARCH_APPLICATION_DIR)};
+        LoadLibraryExW(kLibrary, nullptr, LOAD_LIBRARY_SEARCH_DEFAULT_DIRS)};
     const CTempTree m_tree;
 };
 
