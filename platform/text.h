@@ -48,13 +48,25 @@ inline std::wstring ToUpper(std::wstring text)
     return text;
 }
 
-/// Negative, zero or positive as `a` orders before, with or after `b`, ignoring case.
+/// The place of a character in the order of UTF-16 code units, where a character beyond the basic
+/// plane (a surrogate pair) comes before U+E000 to U+FFFF. Without it, texts would sort otherwise
+/// where `wchar_t` holds 32 bits.
+constexpr char32_t Utf16Rank(wchar_t c)
+{
+    constexpr char32_t kFirstAfterSurrogates = 0xE000;
+    constexpr char32_t kBeyondAllCharacters = 0x110000;
+    const auto unit = static_cast<char32_t>(c);
+    return unit >= kFirstAfterSurrogates && IsInBasicPlane(c) ? unit + kBeyondAllCharacters : unit;
+}
+
+/// Negative, zero or positive as `a` orders before, with or after `b`, ignoring case. Texts are
+/// ordered by their UTF-16 code units, so that they sort alike on every target.
 inline int CompareNoCase(std::wstring_view a, std::wstring_view b)
 {
     const size_t common = std::min(a.size(), b.size());
     for (size_t i = 0; i < common; ++i) {
         if (a[i] != b[i] && ToLower(a[i]) != ToLower(b[i])) {
-            return ToLower(a[i]) < ToLower(b[i]) ? -1 : 1;
+            return Utf16Rank(ToLower(a[i])) < Utf16Rank(ToLower(b[i])) ? -1 : 1;
         }
     }
     return a.size() == b.size() ? 0 : a.size() < b.size() ? -1 : 1;

@@ -55,6 +55,9 @@ TEST(Moniker, OrdersEntryByEntry)
         MonikerOf({{kFolder, L"a"}, {kFolder, L"B"}, {kFolder, L"c"}}),
         MonikerOf({{kFolder, L"A"}, {kFolder, L"c"}}),
         MonikerOf({{kFolder, L"B"}, {kFolder, L"a"}}),
+        // In UTF-16, a character beyond the basic plane comes before a full-width letter.
+        MonikerOf({{kFolder, L"\U0001F600"}}),
+        MonikerOf({{kFolder, L"\uFF41"}}),
         MonikerOf({{kComposite, L"a", L"j"}}),
         MonikerOf({{kComposite, L"a", L"K"}}),
     };
