@@ -100,6 +100,8 @@ TEST_F(ContainerFactory, MonikerThatCannotBeFollowedFailsAndLeavesTheOutput)
         {{{kComposite, L"a.zip"}}, Result::kNoParentContainer, parentStep},
         {{{kCompositeFolder, L"docs"}}, Result::kNoParentContainer, parentStep},
         {{{kShortcut, L"a.lnk"}}, Result::kNoParentContainer, parentStep},
+        {{folder, {kCompositeFolder, L"docs"}}, Result::kNoParentContainer, parentStep},
+        {{folder, {kPortableDevice, L"phone", L"id"}}, Result::kNoParentContainer, parentStep},
         {{folder, {kNoContainer, L"a.txt"}}, Result::kInvalidData, typeStep},
         {{folder, {MonikerEntryType{0}, L"a"}}, Result::kInvalidData, typeStep},
     };
