@@ -7,15 +7,27 @@
 #include "common/host_services.h"
 #include "common/paths.h"
 #include "platform/file_time.h"
+#include "platform/win32.h"
 
 namespace pathmoor::ResultSorting {
 namespace {
 
 constexpr wchar_t kUnknown[] = L"Unknown";
 
+/// Shifted by today's offset from UTC, as the host shows times, so that the order of local dates
+/// is that of the times themselves.
+DATE ToLocalDate(FILETIME time)
+{
+    FILETIME local{};
+    SYSTEMTIME calendar{};
+    const bool converted =
+        FileTimeToLocalFileTime(&time, &local) && FileTimeToSystemTime(&local, &calendar);
+    return converted ? SystemTimeToDate(calendar) : kNoDate;
+}
+
 double ToLinearDate(FILETIME time)
 {
-    const DATE date = FileTimeToLocalDate(time);
+    const DATE date = ToLocalDate(time);
     if (!IsValidDate(date)) {
         return std::numeric_limits<double>::lowest();
     }

@@ -7,6 +7,7 @@
 #include "search/file_type_list.h"
 #include "search/item_notification.h"
 #include "search_fixture.h"
+#include "support/time_zone.h"
 
 namespace pathmoor::test {
 namespace {
@@ -84,6 +85,21 @@ TEST(ResultSorting, DatesAreComparedInWholeSecondsWithInvalidOnesFirst)
                                  MakeUpItem({.name = L"a", .ticks = 0})});
     }
 }
+
+#ifndef _WIN32  // There, the environment does not choose the zone.
+
+TEST(ResultSorting, DatesKeepTheOrderOfTheirTimesWhenTheClocksGoBack)
+{
+    // 27 October 2024, 00:00 UTC; at 01:00 UTC Central Europe goes from 03:00 back to 02:00.
+    constexpr uint64_t kChangeDay = 133'744'608'000'000'000;
+    constexpr uint64_t kMinute = 60 * kSecond;
+    const CTimeZone zone("CET-1CEST,M3.5.0,M10.5.0/3");
+    ExpectAscending(SortColumn::kModified,
+                    {MakeUpItem({.name = L"b", .ticks = kChangeDay + 30 * kMinute}),
+                     MakeUpItem({.name = L"a", .ticks = kChangeDay + 75 * kMinute})});
+}
+
+#endif
 
 TEST(ResultSorting, TextsAreComparedAsTheyAreShown)
 {
