@@ -65,21 +65,26 @@ TEST_F(Listing, ANestedFileIsABookmarkUnlessItIsFlaggedOrNotToBeEntered)
 
 TEST_F(Listing, AFailureOfTheExtensionIsReturnedAfterWhatWasListed)
 {
-    const std::tuple<std::string_view, int, Texts> cases[] = {
-        {"SelectFolder", 1, {}},
-        {"GetNextFolder", 2, {L"one"}},
-        {"SelectFolder", 2, {L"one", L"two"}},
-        {"GetNextFileInfo", 2, {L"one", L"two", L"a.txt"}},
-        {"GetBlockKey", 2, {L"one", L"two", L"a.txt"}},
-        {"GetItemFlags", 2, {L"one", L"two", L"a.txt"}},
+    // The step is the adapter's report; a folder's selection is reported by the folder alone.
+    const std::tuple<std::string_view, int, Texts, const wchar_t*> cases[] = {
+        {"SelectFolder", 1, {}, nullptr},
+        {"GetNextFolder", 2, {L"one"}, L"Getting next folder"},
+        {"SelectFolder", 2, {L"one", L"two"}, nullptr},
+        {"GetNextFileInfo", 2, {L"one", L"two", L"a.txt"}, L"Getting next file info"},
+        {"GetBlockKey", 2, {L"one", L"two", L"a.txt"}, L"Getting extended file info"},
+        {"GetItemFlags", 2, {L"one", L"two", L"a.txt"}, L"Getting extract to memory information"},
     };
-    for (const auto& [name, nth, listed] : cases) {
+    for (const auto& [name, nth, listed, step] : cases) {
         script.onCall = [failing = name, left = nth](const ScriptedCall& call) mutable {
             return call.name == failing && --left == 0 ? kScriptedFailure : S_OK;
         };
+        log.reports.Take();
         HRESULT hr = S_OK;
         EXPECT_EQ(NamesOf(host.List(root, &hr)), listed) << name;
         EXPECT_EQ(hr, kScriptedFailure) << name;
+        if (step) {
+            EXPECT_EQ(log.Count(step), 1U) << name;
+        }
     }
 }
 

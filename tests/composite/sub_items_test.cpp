@@ -89,16 +89,24 @@ TEST_F(SubItems, FailWhenTheirRootCannotBeHad)
 {
     const auto box = OpenBox({{SubItem(L"x", L"1"), {L"mail", "mail", L"1"}}});
     parms.continueOnError = true;
-    for (const char* call : {"GetRootKey", "GetInfoForKey", "ExtractFile"}) {
+    const std::pair<const char*, const wchar_t*> cases[] = {
+        {"GetRootKey", L"Getting root key"},
+        {"GetInfoForKey", L"Getting info for key"},
+        {"ExtractFile", L"Extracting file"},
+    };
+    for (const auto& [call, step] : cases) {
         Fail(call);
+        log.reports.Take();
         EXPECT_EQ(box->GetAccessToken(host.List(box).at(0), nullptr, &parms, nullptr),
                   kScriptedFailure)
             << call;
+        EXPECT_GE(log.Count(step), 1U) << call;
     }
     script.interfaces = {IID_IExtCompositeFolders};
     const auto plain = OpenBox({{SubItem(L"x", L"1")}}, "b.box");
     EXPECT_EQ(plain->GetAccessToken(host.List(plain).at(0), nullptr, &parms, nullptr),
               Result::kNotSupported);
+    EXPECT_EQ(log.Count(L"Looking for sub item ifc on incorrect container"), 1U);
 }
 
 }  // namespace
