@@ -1,5 +1,6 @@
 #include "composite/composite_item_attributes.h"
 
+#include <algorithm>
 #include <cwchar>
 #include <limits>
 
@@ -47,6 +48,16 @@ int64_t ReadNumber(const std::wstring& text, size_t start)
     return std::wcstoll(text.c_str() + start, nullptr, kDecimal);
 }
 
+/// Stored flags are read as a 32-bit signed number, whatever the width of `long`: one beyond its
+/// range stops at its end, as it does where the text was first read.
+uint32_t ReadFlags(const std::wstring& text, size_t start)
+{
+    using Limits = std::numeric_limits<int32_t>;
+    const int64_t number =
+        std::clamp<int64_t>(ReadNumber(text, start), Limits::min(), Limits::max());
+    return static_cast<uint32_t>(number);
+}
+
 }  // namespace
 
 CCompositeItemAttributes::CCompositeItemAttributes(std::wstring_view path, std::wstring key,
@@ -72,7 +83,7 @@ CCompositeItemAttributes::CCompositeItemAttributes(std::wstring_view path, std::
     const size_t equals = extraInfo.find(L'=');
     if (extraInfo.starts_with(kExtraInfoPrefix) && equals != std::wstring::npos) {
         m_blockKey = ReadNumber(extraInfo, kExtraInfoPrefix.size());
-        m_flags = static_cast<uint32_t>(ReadNumber(extraInfo, equals + 1));
+        m_flags = ReadFlags(extraInfo, equals + 1);
     }
 }
 

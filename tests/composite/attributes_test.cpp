@@ -89,8 +89,17 @@ TEST_F(MemberAttributes, BlockKeyAndFlagsSurviveStorage)
     EXPECT_EQ(Listed({.flags = 9, .blockKey = 4096})->Clone()->GetExtraInfo(), L"v1:4096=9");
 
     const std::tuple<const wchar_t*, int64_t, uint32_t> cases[] = {
-        {L"v1:4096=9", 4096, 9}, {L"v1:-1=0", -1, 0}, {L"v1: +5x=3y", 5, 3}, {L"v1:12=", 12, 0},
-        {L"v1:12", 0, 0},        {L"v1:=", 0, 0},     {L" v1:1=1", 0, 0},    {L"", 0, 0},
+        {L"v1:4096=9", 4096, 9},
+        {L"v1:-1=0", -1, 0},
+        {L"v1: +5x=3y", 5, 3},
+        {L"v1:12=", 12, 0},
+        {L"v1:12", 0, 0},
+        {L"v1:=", 0, 0},
+        {L" v1:1=1", 0, 0},
+        {L"", 0, 0},
+        {L"v1:1=-2", 1, 0xFFFFFFFE},
+        {L"v1:1=3000000000", 1, 0x7FFFFFFF},
+        {L"v1:1=-3000000000", 1, 0x80000000},
     };
     for (const auto& [text, blockKey, flags] : cases) {
         EXPECT_EQ(Stored(text)->GetBlockKey(), blockKey) << text;
