@@ -10,6 +10,7 @@ namespace INTERNAL_IFC {
 /// E_OUTOFMEMORY, and passes on the codes of the platform, the host and extensions.
 namespace Result {
 
+/// A failure code of the interface facility, `FACILITY_ITF`, which holds the library's own codes.
 constexpr HRESULT Failure(uint16_t code)
 {
     return static_cast<HRESULT>(0x80040000U | code);
