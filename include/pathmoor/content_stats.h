@@ -89,7 +89,10 @@ public:
     int64_t GetMemorySize() const override
     {
         constexpr int64_t kFixedCharacters = 40;
-        const int64_t own = 2 * (static_cast<int64_t>(m_text.capacity()) + kFixedCharacters);
+        // Text counts as UTF-16 on both targets.
+        constexpr auto kCharacterBytes = static_cast<int64_t>(sizeof(char16_t));
+        const int64_t own =
+            kCharacterBytes * (static_cast<int64_t>(m_text.capacity()) + kFixedCharacters);
         return own + (m_notification ? m_notification->GetMemorySize() : 0);
     }
 

@@ -38,7 +38,8 @@ void CItemNotification::SetFromError(const Ptr<IItemLog>& log)
 
 int64_t CItemNotification::GetMemorySize() const
 {
-    return 2 * static_cast<int64_t>(m_message.capacity() + m_details.capacity());
+    // Text counts as UTF-16 on both targets.
+    return static_cast<int64_t>(sizeof(char16_t) * (m_message.capacity() + m_details.capacity()));
 }
 
 void CItemNotification::AddDetail(const std::wstring& text)
