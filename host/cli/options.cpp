@@ -16,6 +16,7 @@
 namespace pathmoor::cli {
 namespace {
 
+/// Formatted with the default depth limit.
 constexpr char kHelp[] = R"(Usage: pathmoor [OPTIONS] PATTERN [PATH...]
        pathmoor --files [OPTIONS] [PATH...]
 
@@ -37,7 +38,7 @@ path:line-number:line. With --files, prints the path of each file.
   --sort COLUMN      search in the order of name, path, size, type, modified, created, accessed
                      or depth; implies --mode deferred
   --descending       reverse that order (default column: path)
-  --depth-limit N    a folder deeper than this is an error (default: 256; a PATH has depth 1)
+  --depth-limit N    a folder deeper than this is an error (default: {}; a PATH has depth 1)
   --help, --version
 
 The exit status is 0 for a match or a listed file, 1 for none, and 2 after any error.
@@ -103,7 +104,8 @@ struct Schedule {
 void DeclareFlags(CLI::App& app, Options& options)
 {
     app.set_help_flag();
-    app.add_flag_callback("--help", [&] { options.answer = kHelp; });
+    app.add_flag_callback(
+        "--help", [&] { options.answer = fmt::format(kHelp, Options::kDefaultDepthLimit); });
     app.add_flag_callback("--version", [&] { options.answer = "pathmoor " PATHMOOR_VERSION "\n"; });
     app.add_flag("--files", options.listFiles);
     app.add_flag("-F", options.pattern.isFixed);
