@@ -132,14 +132,13 @@ HRESULT CReader::Skip(Member& member)
 
 HRESULT CReader::ReadBlock(std::span<const char>& block)
 {
-    const void* data = nullptr;
-    size_t size = 0;
-    la_int64_t offset = 0;
-    const int status = archive_read_data_block(m_archive.Get(), &data, &size, &offset);
+    std::span<const char> read;
+    int64_t offset = 0;
+    const int status = ReadDataBlock(read, offset);
     if (status < ARCHIVE_OK || FAILED(m_inputResult)) {
         return Break();
     }
-    block = {static_cast<const char*>(data), size};
+    block = read;
     return S_OK;
 }
 
@@ -225,10 +224,9 @@ HRESULT CReader::ReadContent(Member& member, const Region* target)
             m_inputResult = kCancelled;
             return Break();
         }
-        const void* data = nullptr;
-        size_t size = 0;
-        la_int64_t offset = 0;
-        const int status = archive_read_data_block(m_archive.Get(), &data, &size, &offset);
+        std::span<const char> block;
+        int64_t offset = 0;
+        const int status = ReadDataBlock(block, offset);
         if (status == ARCHIVE_FATAL || FAILED(m_inputResult)) {
             return Break();
         }
@@ -238,25 +236,44 @@ HRESULT CReader::ReadContent(Member& member, const Region* target)
         if (status != ARCHIVE_OK) {
             return kDamaged;
         }
-        if (size == 0) {
+        if (block.empty()) {
             continue;
         }
-        if (offset < 0 || offset > limit || static_cast<int64_t>(size) > limit - offset) {
-            return kDamaged;
+        if (const HRESULT hr = Deliver(block, offset, limit, target); FAILED(hr)) {
+            return hr;
         }
-        if (target) {
-            const HRESULT hr = target->Write(offset, {static_cast<const char*>(data), size});
-            if (FAILED(hr)) {
-                return hr;
-            }
-        }
-        m_hasDelivered = true;
-        end = std::max(end, offset + static_cast<int64_t>(size));
+        end = std::max(end, offset + std::ssize(block));
     }
     member.size = member.size.value_or(end);
 
     // A sparse member may end in a hole.
     return target && end < *member.size ? target->Resize(*member.size) : S_OK;
+}
+
+int CReader::ReadDataBlock(std::span<const char>& block, int64_t& offset)
+{
+    const void* data = nullptr;
+    size_t size = 0;
+    la_int64_t at = 0;
+    const int status = archive_read_data_block(m_archive.Get(), &data, &size, &at);
+    block = {static_cast<const char*>(data), size};
+    offset = at;
+    return status;
+}
+
+HRESULT CReader::Deliver(std::span<const char> block, int64_t offset, int64_t limit,
+                         const Region* target)
+{
+    if (offset < 0 || offset > limit || std::ssize(block) > limit - offset) {
+        return kDamaged;
+    }
+    if (target) {
+        if (const HRESULT hr = target->Write(offset, block); FAILED(hr)) {
+            return hr;
+        }
+    }
+    m_hasDelivered = true;
+    return S_OK;
 }
 
 /// libarchive takes a solid 7z for truncated when the members that it skipped on the way to the

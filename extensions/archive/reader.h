@@ -63,6 +63,11 @@ private:
     bool EnableFormats();
     HRESULT NextEntry(archive_entry*& entry);
     HRESULT ReadContent(Member& member, const Region* target);
+    /// libarchive's status, with the next block of content and its offset in the member.
+    int ReadDataBlock(std::span<const char>& block, int64_t& offset);
+    /// Writes a block to the target, if there is one; damage if it lies beyond `limit`.
+    HRESULT Deliver(std::span<const char> block, int64_t offset, int64_t limit,
+                    const Region* target);
     bool MayBeFalseAlarm() const;
     HRESULT Break();
 
