@@ -22,7 +22,9 @@ bool IsAsciiCapital(char byte)
 /// FNV-1a over the folded characters; never 0.
 std::uint64_t HashIgnoringCase(std::string_view name)
 {
-    std::uint64_t hash = 0xCBF29CE484222325;
+    constexpr std::uint64_t kOffsetBasis = 0xCBF29CE484222325;
+    constexpr std::uint64_t kPrime = 0x100000001B3;
+    std::uint64_t hash = kOffsetBasis;
     while (!name.empty()) {
         wchar_t folded = static_cast<unsigned char>(name.front());
         std::size_t size = 1;
@@ -33,7 +35,7 @@ std::uint64_t HashIgnoringCase(std::string_view name)
         } else if (IsAsciiCapital(name.front())) {
             folded += L'a' - L'A';
         }
-        hash = (hash ^ static_cast<std::uint64_t>(folded)) * 0x100000001B3;
+        hash = (hash ^ static_cast<std::uint64_t>(folded)) * kPrime;
         name.remove_prefix(size);
     }
     return std::max<std::uint64_t>(hash, 1);

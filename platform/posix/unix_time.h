@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <ratio>
 
 #include "platform/file_time.h"
 
@@ -14,11 +15,13 @@ inline constexpr std::int64_t kUnixEpochSeconds = 11'644'473'600;
 /// A time that a file time cannot hold becomes the nearest that it can.
 constexpr FILETIME UnixTimeToFileTime(std::int64_t seconds, std::int64_t nanoseconds)
 {
+    constexpr std::int64_t kNanosecondsPerTick = std::nano::den / kTicksPerSecond;
     constexpr std::int64_t kLastSecond =
         std::numeric_limits<std::int64_t>::max() / kTicksPerSecond - 1;
     const std::int64_t held =
         std::clamp(seconds, -kUnixEpochSeconds, kLastSecond - kUnixEpochSeconds);
-    return ToFileTime((held + kUnixEpochSeconds) * kTicksPerSecond + nanoseconds / 100);
+    return ToFileTime((held + kUnixEpochSeconds) * kTicksPerSecond +
+                      nanoseconds / kNanosecondsPerTick);
 }
 
 }  // namespace pathmoor::posix
