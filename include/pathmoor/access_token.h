@@ -24,12 +24,16 @@ public:
     virtual std::wstring GetPath() = 0;
     /// The token stands for a real file, or its temporary copy exists.
     virtual bool IsAvailable() const = 0;
+    /// The token holds a stream of the item's bytes.
     virtual bool HasStream() const = 0;
     /// The token's file bears the item's own name.
     virtual bool HasItemName() const = 0;
     /// The token holds all of the item's data, and not only text extracted from it.
     virtual bool HasFileData() const = 0;
+    /// Has the temporary copy, if there is one, deleted, and forgets its path.
     virtual void DeleteTemp() = 0;
+    /// `kOnDisk` for a real file; `kThroughContainer` for content that only the item's container
+    /// could reach.
     virtual AccessType GetOrigin() const = 0;
     /// The content as a stream. Seek to its start first: it stands wherever its last user left it,
     /// and at its end when it was made from text.
@@ -100,7 +104,9 @@ public:
     /// Records, here and on the item, why it has no token.
     virtual void AddWithoutToken(const Ptr<IContainerItem>& item, HRESULT status) = 0;
     virtual void Clear() = 0;
+    /// Makes room for `count` entries in all.
     virtual void Reserve(int32_t count) = 0;
+    /// Makes room for `count` entries beyond those there are.
     virtual void ReserveMore(int32_t count) = 0;
     /// Takes the entries of another of the library's lists; ignores any other list.
     virtual void Assign(const IItemTokenList* other) = 0;

@@ -68,8 +68,11 @@ public:
     virtual std::wstring GetLocation() const = 0;
     /// A lower-case text that identifies the place.
     virtual std::wstring GetTextKey() const = 0;
+    /// Whether an entry is `IMonikerEntry::IsKeyedComposite`.
     virtual bool HasKeyedComposite() const = 0;
+    /// Whether an entry is a composite file, a folder in one, or a shortcut.
     virtual bool HasCompositeOrShortcut() const = 0;
+    /// Whether an entry is a composite file, or a folder in one.
     virtual bool HasCompositeEntry() const = 0;
     virtual Ptr<IMonikerEntry> RemoveLastEntry() = 0;
     /// False for null.
@@ -85,6 +88,7 @@ public:
     virtual void AddPathEntry(MonikerEntryType type, const std::wstring& text) = 0;
     /// Appends the entry itself, not a copy.
     virtual void AppendEntry(const Ptr<IMonikerEntry>& entry) = 0;
+    /// `IMonikerEntry::AppendPath` on the last entry.
     virtual void AppendToLastEntry(const std::wstring& component) = 0;
     /// Renames the container, and returns its old name. For the root folder of a composite file
     /// that is the file.
@@ -97,6 +101,7 @@ public:
     virtual std::wstring GetXml() const = 0;
     /// Appends the entries of a stored form; none when it is not one.
     virtual HRESULT ParseXml(const std::string& utf8) = 0;
+    /// `ParseXml` of the text as UTF-8.
     virtual HRESULT ParseXmlText(const std::wstring& text) = 0;
 };
 
