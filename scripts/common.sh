@@ -10,6 +10,8 @@ jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
 common_packages=(cmake ninja-build libboost-dev libfmt-dev)
 linux_packages=("${common_packages[@]}" g++ pkg-config libgmock-dev libgtest-dev liblnk-dev
     libbfio-dev libtinyxml2-dev libarchive-dev libpcre2-dev libcli11-dev)
+# A suppression for ThreadSanitizer names a function of the C library, which only its symbols name.
+tsan_packages=(libc6-dbg)
 windows_packages=("${common_packages[@]}" g++-mingw-w64-x86-64-posix googletest dpkg-dev wine wine64)
 # Debian's default clang-tidy, 14, can parse neither std::source_location nor the range views.
 lint_packages=(clang-format-14 clang-tidy-16)

@@ -174,6 +174,25 @@ TEST_P(ArchiveCommand, AMemberThatDoesNotFitIsOneErrorLine)
     EXPECT_EQ(outcome.status, 2);
 }
 
+// A zip's dates pass through the C library's time zone, on each thread that reads a header.
+TEST_P(ArchiveCommand, ArchivesAreOpenedWhileOthersAreUnpacked)
+{
+    Strings expected;
+    for (size_t i = 0; i < 8; ++i) {
+        const std::string name = std::to_string(i) + ".zip";
+        std::vector<PackedEntry> members;
+        for (size_t j = 0; j < 20; ++j) {
+            members.push_back({std::to_string(j), "needle"});
+            expected.push_back(name + '/' + members.back().path);
+        }
+        AddArchive(name, members);
+    }
+    const Outcome outcome = Search({"-l", "needle"});
+    EXPECT_THAT(outcome.Lines(), UnorderedElementsAreArray(expected));
+    EXPECT_EQ(outcome.err, "");
+    EXPECT_EQ(outcome.status, 0);
+}
+
 // Each archive with a member in the scheduler's queues is open.
 TEST_P(ArchiveCommand, ManyArchivesStayWithinTheUsualLimitOnOpenFiles)
 {

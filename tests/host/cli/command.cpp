@@ -97,9 +97,6 @@ Process CCommandTest::Start(const Strings& arguments, const Launch& launch) cons
     Strings environment = launch.environment;
     environment.push_back("TMPDIR=" + m_temporary.native());
     environment.push_back("HOME=" + m_root.native());
-    // Without a zone, the C library looks for one anew for each date in a zip, under a lock that
-    // ThreadSanitizer does not see.
-    environment.emplace_back("TZ=UTC");
     for (char** variable = environ; *variable; ++variable) {
         if (std::string_view(*variable).find("SAN_OPTIONS=") != std::string_view::npos) {
             environment.emplace_back(*variable);

@@ -34,7 +34,7 @@ struct Outcome {
 /// How the command is started. Root's right to read everything is always taken away.
 struct Launch {
     std::filesystem::path folder{};  ///< Below the fixture's root.
-    Strings environment{};           ///< NAME=VALUE, besides TMPDIR, HOME and TZ.
+    Strings environment{};           ///< NAME=VALUE, besides TMPDIR and HOME.
     int out = -1;                    ///< Where standard output goes, when not to the outcome.
     /// For `setrlimit`.
     std::vector<std::pair<int, uint64_t>> limits{};
