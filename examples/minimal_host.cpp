@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <clocale>
 #include <iostream>
 #include <mutex>
 #include <string>
@@ -165,6 +166,10 @@ int main(int argc, char** argv)
         std::cerr << "usage: minimal_host TEXT\n";
         return 2;
     }
+    // A program starts in the C locale, which knows ASCII alone: until it takes the user's, wide
+    // output turns every other character into '?'.
+    std::setlocale(LC_CTYPE, "");
+
     Ptr<IPathmoorLibData> library;
     PATHMOORLIB::InitPathmoorData(library);
 
