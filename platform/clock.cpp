@@ -28,6 +28,11 @@ Milliseconds Now()
     return (stoppedAt == kRunning ? SystemTicks() : stoppedAt) + Milliseconds(g_advanced);
 }
 
+Milliseconds SystemNow()
+{
+    return Now() - kHeadStart;
+}
+
 void Sleep(Milliseconds duration)
 {
     if (g_stoppedAt.load() == kRunning) {

@@ -16,6 +16,10 @@ namespace Clock {
 /// of some milliseconds.
 PATHMOOR_PLATFORM_API Milliseconds Now();
 
+/// The system's tick count, which a host compares with its own: `Now` less the head start that
+/// keeps a tick count of 0 far in the past.
+PATHMOOR_PLATFORM_API Milliseconds SystemNow();
+
 PATHMOOR_PLATFORM_API void Sleep(Milliseconds duration);
 
 /// For tests: moves the clock forward.

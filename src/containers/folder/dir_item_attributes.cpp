@@ -91,7 +91,7 @@ uint64_t CDirItemAttributes::GetMemorySize() const
 void CDirItemAttributes::Rename(const std::wstring& name)
 {
     m_name = name;
-    m_renameTime = Clock::Now().count();
+    m_renameTime = Clock::SystemNow().count();
 }
 
 Ptr<IContainerItemAttributes> CKeyedDirItemAttributes::Clone() const

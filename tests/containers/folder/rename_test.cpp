@@ -40,9 +40,12 @@ TEST_F(Rename, PlainMoveRenamesFileItemAndTokenWithoutTheShell)
     const CScriptedFileOperation shell;
     const auto holder = As<ITokenizableItem>(m_item);
     std::wstring finalName;
+    const ULONGLONG before = GetTickCount64();
     EXPECT_EQ(RenameTo(L"b.txt", &finalName), S_OK);
     EXPECT_EQ(finalName, L"b.txt");
-    EXPECT_NE(As<IContainerItemAttributesModifiable>(m_item)->GetRenameTime(), 0);
+    // A host compares the time with its own tick count.
+    EXPECT_THAT(As<IContainerItemAttributesModifiable>(m_item)->GetRenameTime(),
+                testing::AllOf(testing::Ge(before), testing::Le(GetTickCount64())));
     EXPECT_FALSE(holder->HasAccessToken());
     EXPECT_EQ(Read(m_item), "mine");
 
