@@ -85,6 +85,13 @@ constexpr std::wstring_view Trim(std::wstring_view text)
     return text.substr(0, text.find_last_not_of(kWhiteSpace) + 1);
 }
 
+/// The number of code units that Windows would hold for the text.
+constexpr size_t CountUtf16Units(std::wstring_view text)
+{
+    const auto pairs = std::ranges::count_if(text, [](wchar_t c) { return !IsInBasicPlane(c); });
+    return text.size() + static_cast<size_t>(pairs);
+}
+
 /// The code units that Windows would hold for the text: what is stored, hashed or written.
 PATHMOOR_PLATFORM_API std::u16string ToUtf16(std::wstring_view text);
 

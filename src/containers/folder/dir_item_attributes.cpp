@@ -6,6 +6,7 @@
 
 #include "platform/clock.h"
 #include "platform/file_time.h"
+#include "platform/text.h"
 
 namespace pathmoor {
 namespace {
@@ -85,7 +86,7 @@ Ptr<IContainerItemAttributes> CDirItemAttributes::Clone() const
 uint64_t CDirItemAttributes::GetMemorySize() const
 {
     constexpr uint64_t kFixedBytes = 40;
-    return EstimateMemory(kFixedBytes, m_name.size());
+    return EstimateMemory(kFixedBytes, CountUtf16Units(m_name));
 }
 
 void CDirItemAttributes::Rename(const std::wstring& name)

@@ -110,6 +110,17 @@ TEST_F(Folder, MissingChildIsReportedWithItsPath)
                 ElementsAre(L"Unable to load file attributes for: " + m_tree.Path(L"gone")));
 }
 
+TEST_F(Folder, MemoryEstimateCountsTheNameAsWindowsHoldsIt)
+{
+    // Forty bytes, and two for each UTF-16 unit of the name.
+    const std::vector<std::pair<std::wstring, uint64_t>> cases = {
+        {L"abc", 46}, {L"\U0001F600", 44}, {L"a\U0001F600\u00E9", 48}};
+    for (const auto& [name, size] : cases) {
+        m_tree.AddFile(name);
+        EXPECT_EQ(As<IContainerFile>(Find(name))->GetAttributes()->GetMemorySize(), size);
+    }
+}
+
 TEST_F(Folder, TokenIsTheFileItselfAndIsMadeOnce)
 {
     const std::wstring path = m_tree.AddFile(L"a.txt");
