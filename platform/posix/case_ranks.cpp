@@ -80,6 +80,12 @@ struct Candidate {
 
 }  // namespace
 
+bool AreCaseTwins(std::string_view one, std::string_view other)
+{
+    return HashIgnoringCase(one) == HashIgnoringCase(other) &&
+           ToLower(ToWindowsName(one)) == ToLower(ToWindowsName(other));
+}
+
 bool MayHaveCaseRank(std::string_view nativeName)
 {
     return std::ranges::any_of(nativeName, [](char c) { return IsAsciiCapital(c) || !IsAscii(c); });

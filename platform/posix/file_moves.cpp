@@ -1,7 +1,9 @@
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
 #include "platform/posix/files.h"
+#include "platform/posix/folder_names.h"
 #include "platform/posix/open_file.h"
 #include "platform/posix/results.h"
 
@@ -89,6 +91,37 @@ bool RenameWithoutReplacing(const CNativePath& from, const CNativePath& to)
     return errno == ENOENT && Rename(from, to, 0);
 }
 
+std::string FolderOf(const CNativePath& path)
+{
+    return path.Text().substr(0, path.Text().size() - path.LastName().size()) + '.';
+}
+
+bool IsSameFile(const struct stat& one, const struct stat& other)
+{
+    return one.st_dev == other.st_dev && one.st_ino == other.st_ino;
+}
+
+/// Whether the target's folder holds a name that equals the target's ignoring case, other than the
+/// source's own. The library ignores case, so to it that name is taken. False when the source is
+/// missing, which the move itself reports.
+bool IsTakenIgnoringCase(const CNativePath& from, const CNativePath& to)
+{
+    struct stat source;
+    struct stat sourceFolder;
+    struct stat targetFolder;
+    const CDescriptor folder = CNativePath(FolderOf(to)).Open(O_RDONLY | O_DIRECTORY);
+    if (!folder || !from.Stat(source) || !CNativePath(FolderOf(from)).Stat(sourceFolder) ||
+        SystemCall("fstat", [&] { return fstat(folder.Get(), &targetFolder); }) != 0) {
+        return false;
+    }
+    const bool isSameFolder = IsSameFile(sourceFolder, targetFolder);
+    const CFolderNames names(folder.Get());
+    return std::ranges::any_of(names.Entries(), [&](const FolderEntry& entry) {
+        const bool isSource = isSameFolder && entry.name == from.LastName();
+        return !isSource && AreCaseTwins(entry.name, to.LastName());
+    });
+}
+
 BOOL MoveByCopying(const CNativePath& from, const CNativePath& to, bool replace)
 {
     struct stat status;
@@ -124,6 +157,9 @@ BOOL MoveFileExW(LPCWSTR from, LPCWSTR to, DWORD flags)
     const CNativePath source(from);
     const CNativePath target(to);
     const bool replace = (flags & MOVEFILE_REPLACE_EXISTING) != 0 || source.Text() == target.Text();
+    if (!replace && IsTakenIgnoringCase(source, target)) {
+        return Fail(ERROR_ALREADY_EXISTS);
+    }
     if (replace ? Rename(source, target, 0) : RenameWithoutReplacing(source, target)) {
         return TRUE;
     }

@@ -47,7 +47,8 @@ PATHMOOR_PLATFORM_API DWORD GetFinalPathNameByHandleW(HANDLE file, LPWSTR buffer
 /// As on Windows, a read-only file is refused.
 PATHMOOR_PLATFORM_API BOOL DeleteFileW(LPCWSTR path);
 
-/// Never replaces `to`. A file, but no folder, also moves to another file system.
+/// Never replaces `to`, and fails as for a name that is taken when another entry of its folder
+/// holds it in another case. A file, but no folder, also moves to another file system.
 PATHMOOR_PLATFORM_API BOOL MoveFileW(LPCWSTR from, LPCWSTR to);
 
 /// The copy has the source's permissions and modification time. A failed copy is removed.

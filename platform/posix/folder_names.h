@@ -32,6 +32,9 @@ private:
     int m_error = 0;
 };
 
+/// Whether the names are equal ignoring case, and so would be ranked together.
+bool AreCaseTwins(std::string_view one, std::string_view other);
+
 /// False when the name's rank is certainly 0, whatever else its folder holds.
 bool MayHaveCaseRank(std::string_view nativeName);
 

@@ -144,6 +144,23 @@ TEST_F(Rename, ShellOnLinuxNeverReplacesAFile)
     EXPECT_EQ(m_log.Count(L"Performing rename"), 1);
     ExpectNothingChanged();
 }
+
+TEST_F(Rename, NameEqualToAnotherIgnoringCaseIsTakenOnLinuxToo)
+{
+    m_tree.AddFile(L"Dup.txt", "theirs");
+    for (const auto* name : {L"dup.txt", L"DUP.TXT", L"Taken.txt"}) {
+        EXPECT_EQ(RenameTo(name), HRESULT_FROM_WIN32(ERROR_ALREADY_EXISTS)) << name;
+    }
+    EXPECT_EQ(m_log.Count(L"Performing rename"), 3);
+    ExpectNothingChanged();
+    EXPECT_THAT(ListFolder(m_tree.Root()),
+                UnorderedElementsAre(L"a.txt", L"Dup.txt", L"taken.txt"));
+
+    // Its own name is no other file's.
+    EXPECT_EQ(RenameTo(L"A.TXT"), S_OK);
+    EXPECT_THAT(ListFolder(m_tree.Root()),
+                UnorderedElementsAre(L"A.TXT", L"Dup.txt", L"taken.txt"));
+}
 #endif
 
 }  // namespace
