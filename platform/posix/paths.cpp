@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/listed_name.h"
 #include "platform/posix/folder_names.h"
 #include "platform/posix/name_codec.h"
 #include "platform/posix/names.h"
@@ -87,6 +88,22 @@ std::wstring ToListedWindowsPath(std::string_view nativePath)
         path.append(prefix, posix::WriteCasePrefix(FindCaseRank(folder, name), prefix));
     });
     return path;
+}
+
+std::wstring GetListedName(const std::wstring& path)
+{
+    const posix::CNativePath native(path);
+    struct stat status;
+    if (!native.Stat(status)) {
+        return {};
+    }
+    const std::string_view name = native.LastName();
+    const std::string_view folder =
+        std::string_view(native.Text()).substr(0, native.Text().size() - name.size());
+    wchar_t prefix[posix::kLongestCasePrefix];
+    std::wstring listed(prefix, posix::WriteCasePrefix(FindCaseRank(folder, name), prefix));
+    AppendWindowsName(name, listed);
+    return listed;
 }
 
 std::string ToNativePath(std::wstring_view path)

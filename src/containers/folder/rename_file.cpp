@@ -6,6 +6,7 @@
 #include "common/paths.h"
 #include "containers/folder/rename_operation_sink.h"
 #include "containers/shell/shell_func.h"
+#include "platform/listed_name.h"
 
 namespace pathmoor {
 namespace {
@@ -27,14 +28,8 @@ std::wstring GetNamePart(const std::wstring& path)
 /// the dots and blanks at the end of a name.
 std::wstring GetNameOnDisk(const std::wstring& path, const std::wstring& askedFor)
 {
-    // As a pattern, such a name would find other files.
-    if (askedFor.find(L'*') != std::wstring::npos) {
-        return askedFor;
-    }
-    WIN32_FIND_DATAW found{};
-    const FindHandle find(FindFirstFileExW(path.c_str(), FindExInfoStandard, &found,
-                                           FindExSearchNameMatch, nullptr, 0));
-    return find ? found.cFileName : askedFor;
+    std::wstring listed = GetListedName(path);
+    return listed.empty() ? askedFor : listed;
 }
 
 /// One rename through the shell. Its end takes the dialog down and gives the focus back.

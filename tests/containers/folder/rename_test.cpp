@@ -161,6 +161,15 @@ TEST_F(Rename, NameEqualToAnotherIgnoringCaseIsTakenOnLinuxToo)
     EXPECT_THAT(ListFolder(m_tree.Root()),
                 UnorderedElementsAre(L"A.TXT", L"Dup.txt", L"taken.txt"));
 }
+
+TEST_F(Rename, ItemTakesTheNameThatListingsGiveTheFileOnLinux)
+{
+    for (const auto* name : {L"st*r", L"*", L"*.*", L"end.", L"\uF02A"}) {
+        EXPECT_EQ(RenameTo(name), S_OK) << name;
+        EXPECT_THAT(ListFolder(m_tree.Root()), UnorderedElementsAre(ItemName(), L"taken.txt"));
+        EXPECT_EQ(Read(m_item), "mine");
+    }
+}
 #endif
 
 }  // namespace

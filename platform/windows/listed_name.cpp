@@ -1,0 +1,19 @@
+#include "platform/listed_name.h"
+
+#include "platform/handle.h"
+
+namespace pathmoor {
+
+std::wstring GetListedName(const std::wstring& path)
+{
+    // As a pattern, such a name would find other files. No file has one.
+    if (path.find(L'*', path.find_last_of(L"\\/") + 1) != std::wstring::npos) {
+        return {};
+    }
+    WIN32_FIND_DATAW found{};
+    const FindHandle find(FindFirstFileExW(path.c_str(), FindExInfoStandard, &found,
+                                           FindExSearchNameMatch, nullptr, 0));
+    return find ? found.cFileName : std::wstring();
+}
+
+}  // namespace pathmoor
