@@ -2,13 +2,15 @@
 
 #include "platform/com_values.h"
 #include "platform/last_error.h"
+#include "platform/listed_name.h"
 #include "platform/posix/built_in_classes.h"
 #include "platform/posix/file_objects.h"
 
 namespace pathmoor::posix {
 namespace {
 
-HRESULT RenameInFolder(IShellItem& item, const std::wstring& newName, ComPtr<IShellItem>& renamed)
+/// `name` is the one asked for and, after a success, the one that a listing gives the file.
+HRESULT RenameInFolder(IShellItem& item, std::wstring& name, ComPtr<IShellItem>& renamed)
 {
     TaskString path;
     if (const HRESULT hr = item.GetDisplayName(SIGDN_DESKTOPABSOLUTEPARSING, path.Put());
@@ -16,9 +18,12 @@ HRESULT RenameInFolder(IShellItem& item, const std::wstring& newName, ComPtr<ISh
         return hr;
     }
     const std::wstring oldPath = path.Text();
-    const std::wstring newPath = oldPath.substr(0, oldPath.rfind(L'\\') + 1) + newName;
+    const std::wstring newPath = oldPath.substr(0, oldPath.rfind(L'\\') + 1) + name;
     if (!MoveFileW(oldPath.c_str(), newPath.c_str())) {
         return LastErrorResult();
+    }
+    if (std::wstring listed = GetListedName(newPath); !listed.empty()) {
+        name = std::move(listed);
     }
     SHCreateItemFromParsingName(newPath.c_str(), nullptr, IID_IShellItem, renamed.PutVoid());
     return S_OK;
@@ -71,9 +76,10 @@ private:
             return E_ABORT;
         }
         ComPtr<IShellItem> renamed;
-        const HRESULT hr = RenameInFolder(*item, newName, renamed);
+        std::wstring name = newName;
+        const HRESULT hr = RenameInFolder(*item, name, renamed);
         if (sink) {
-            sink->PostRenameItem(0, item.Get(), newName.c_str(), hr, renamed.Get());
+            sink->PostRenameItem(0, item.Get(), name.c_str(), hr, renamed.Get());
         }
         return hr;
     }

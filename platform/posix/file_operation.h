@@ -1,7 +1,8 @@
 #pragma once
 
 /// The shell's file operation and its progress dialog. There are no windows here: the operation
-/// asks nothing, never replaces a file and reports through its sink, and the dialog shows nothing.
+/// asks nothing, never replaces a file and reports through its sink, with the name that a listing
+/// then gives the file, and the dialog shows nothing.
 
 #include "platform/posix/shell_items.h"
 

@@ -2,6 +2,10 @@
 #include "support/scripted_device.h"
 #include "support/scripted_file_operation.h"
 
+#ifndef _WIN32
+#include "platform/posix/system_call.h"
+#endif
+
 namespace pathmoor::test {
 namespace {
 
@@ -164,11 +168,25 @@ TEST_F(Rename, NameEqualToAnotherIgnoringCaseIsTakenOnLinuxToo)
 
 TEST_F(Rename, ItemTakesTheNameThatListingsGiveTheFileOnLinux)
 {
+    const auto expectListedName = [&](const wchar_t* name) {
+        EXPECT_THAT(ListFolder(m_tree.Root()), UnorderedElementsAre(ItemName(), L"taken.txt"))
+            << name;
+        EXPECT_EQ(Read(m_item), "mine");
+    };
     for (const auto* name : {L"st*r", L"*", L"*.*", L"end.", L"\uF02A"}) {
         EXPECT_EQ(RenameTo(name), S_OK) << name;
-        EXPECT_THAT(ListFolder(m_tree.Root()), UnorderedElementsAre(ItemName(), L"taken.txt"));
-        EXPECT_EQ(Read(m_item), "mine");
+        expectListedName(name);
     }
+
+    // The shell's operation moves the file when the plain move has failed.
+    static int moves;
+    moves = 0;
+    posix::SetFaultHook(
+        [](std::string_view call) { return call == "renameat2" && ++moves == 1 ? EBUSY : 0; });
+    EXPECT_EQ(RenameTo(L"sh?ll"), S_OK);
+    posix::SetFaultHook(nullptr);
+    EXPECT_EQ(moves, 2);
+    expectListedName(L"sh?ll");
 }
 #endif
 
