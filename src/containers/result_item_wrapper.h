@@ -19,10 +19,10 @@ public:
     IContainerFile* GetFile() const { return GetView(m_file); }
     ITokenizableItem* GetTokenizable() const { return GetView(m_tokenizable); }
 
-    /// That of the container that holds the item.
+    /// That of the container that holds the item. Null for an item that the host made without one.
     const Ptr<IMoniker>& GetMoniker() const;
-    /// The container's path, with its backslash.
-    std::wstring GetPath() const { return GetMoniker()->GetPath(); }
+    /// The container's path, with its backslash; empty when the item has no moniker.
+    std::wstring GetPath() const { return GetMoniker() ? GetMoniker()->GetPath() : L""; }
 
     // These need an item with attributes.
     std::wstring GetName() const { return GetAttributes()->GetName(); }

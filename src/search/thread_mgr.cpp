@@ -13,11 +13,16 @@ namespace {
 constexpr std::wstring_view kSource = L"SearchThreadMgr";
 constexpr int32_t kMostThreads = 1024;
 
-/// Empty for an item that is not one of the library's files.
+/// Empty for an item that is not one of the library's files, and the name alone for a file that the
+/// host made without a moniker.
 std::wstring GetFileDisplayPath(const Ptr<IContainerItem>& item)
 {
     const auto* file = ItemAs<CContainerFile>(item);
-    return file ? file->GetMoniker()->GetDisplayPath() + file->GetName() : L"";
+    if (!file) {
+        return L"";
+    }
+    const Ptr<IMoniker> moniker = file->GetMoniker();
+    return (moniker ? moniker->GetDisplayPath() : L"") + file->GetName();
 }
 
 }  // namespace

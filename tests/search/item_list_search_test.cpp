@@ -1,6 +1,7 @@
 // The deferred list, the host's own lists, and token extraction.
 
 #include "pathmoor/wendle.h"
+#include "platform/event.h"
 #include "search_fixture.h"
 
 namespace pathmoor::test {
@@ -52,6 +53,23 @@ protected:
         Ptr<IContainerItem> item;
         EXPECT_EQ(m_factory->GetItemForPath(tree.AddFile(file, content), item), S_OK);
         As<IContainerItemAttributes>(item)->SetResultSource(nullptr);
+        return item;
+    }
+
+    /// The file as a host may hand it over: made without a moniker, with a token to reach it.
+    Ptr<IContainerItem> WithoutMoniker(std::wstring_view file) const
+    {
+        const Ptr<IContainerItem> onDisk = Item(file);
+        Ptr<IContainer> folder;
+        Ptr<IAccessToken> token;
+        TestExtractParms parms;
+        EXPECT_EQ(m_factory->GetContainer(onDisk->GetMoniker(), folder, nullptr), S_OK);
+        EXPECT_EQ(folder->GetAccessToken(onDisk, &token, &parms, nullptr), S_OK);
+        Ptr<IContainerItem> item;
+        EXPECT_EQ(m_factory->CreateItem(nullptr, ItemKind::kFile,
+                                        As<IContainerFile>(onDisk)->GetAttributes(), nullptr, item),
+                  S_OK);
+        As<ITokenizableItem>(item)->SetAccessToken(token);
         return item;
     }
 
@@ -141,6 +159,41 @@ TEST_F(ItemListSearch, AGroupWhoseContainerIsGoneIsSkipped)
     EXPECT_EQ(host.SearchItems({lost, Item(L"z\\1")}), S_OK);
     EXPECT_THAT(Searched(), ElementsAre(L"z\\1"));
     EXPECT_EQ(log.Count(L"Unable to retrieve container: " + Folder(L"gone.zip")), 1U);
+}
+
+/// Holds the title of each file's log.
+class CTitledLog final : public CTestLog, public IMasterLog {
+public:
+    void BeginItemLog(Ptr<IItemLog>& /*log*/, const std::wstring& title) override
+    {
+        titles.Add(title);
+    }
+
+    void EndItemLog(const Ptr<IItemLog>& /*log*/) override {}
+
+    Recorded<std::wstring> titles;
+};
+
+TEST_F(ItemListSearch, AnItemWithoutAMonikerIsSearchedUnderItsNameAlone)
+{
+    const CTitledLog masterLog;
+    host.maxThreads = 1;
+    // Each file is searched only once the observer has heard where.
+    CEvent told(CEvent::Kind::kManualReset);
+    host.onCall = [&](std::string_view) {
+        if (!host.locations.Get().empty()) {
+            told.Set();
+        }
+        return S_OK;
+    };
+    host.onSearchItem = [&](const auto&, bool) { EXPECT_TRUE(told.Wait(kPatience)); };
+    EXPECT_EQ(host.SearchItems({WithoutMoniker(L"a\\1"), Item(L"b\\2")}), S_OK);
+    EXPECT_THAT(host.ResultPaths(), ElementsAre(L"1", tree.Path(L"b\\2")));
+    EXPECT_THAT(masterLog.titles.Get(),
+                ElementsAre(L"Searching 1", L"Searching " + tree.Path(L"b\\2")));
+    EXPECT_THAT(host.locations.Get(),
+                testing::Contains(testing::Field(&CNotifyParms::location, L"1")));
+    EXPECT_THAT(masterLog.Texts(), IsEmpty());
 }
 
 TEST_F(ItemListSearch, ASearchByNameHasNothingToDoWithItems)

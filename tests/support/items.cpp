@@ -65,7 +65,9 @@ std::wstring PathOf(const Ptr<IContainerItem>& item)
     if (const auto container = As<IContainer>(item)) {
         return container->GetMoniker()->GetDisplayPath();
     }
-    return item->GetMoniker()->GetDisplayPath() + As<IContainerItemAttributes>(item)->GetName();
+    const Ptr<IMoniker> moniker = item->GetMoniker();
+    return (moniker ? moniker->GetDisplayPath() : L"") +
+           As<IContainerItemAttributes>(item)->GetName();
 }
 
 std::vector<std::wstring> PathsOf(const ItemVector& items, const std::wstring& root)

@@ -47,7 +47,8 @@ Ptr<Interface> As(const Ptr<Object>& object)
     return boost::dynamic_pointer_cast<Interface>(object);
 }
 
-/// The display path of an item or, ending in a backslash, of a container.
+/// The display path of an item or, ending in a backslash, of a container. An item without a moniker
+/// has its name alone.
 std::wstring PathOf(const Ptr<IContainerItem>& item);
 
 /// The sorted paths of the items; those below `root` are given from there.
