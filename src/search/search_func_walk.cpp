@@ -118,7 +118,7 @@ bool CSearchFunc::IsContainerIncluded(const Ptr<IContainer>& container)
            m_scope.IsPathIncluded(ToLower(container->GetMoniker()->GetPath()));
 }
 
-/// Turns a deferred search that has collected its limit of files into an immediate one.
+/// Turns a deferred search that has collected its limit of files into an immediate one, for good.
 HRESULT CSearchFunc::CheckDeferredLimit()
 {
     return Guarded(kSource, [&] {
@@ -127,7 +127,10 @@ HRESULT CSearchFunc::CheckDeferredLimit()
             return S_OK;
         }
         m_resultMgr->SetOnePhaseSearch(true);
-        m_mode = m_resultMgr->GetScheduleMode();
+        // The host is asked again, but its answer cannot undo the switch: with the deferred list
+        // gone and no scheduler made, any other mode would leave the files that follow on no list.
+        m_resultMgr->GetScheduleMode();
+        m_mode = ScheduleMode::kImmediate;
         ThrowIfFailed(SearchDeferredList(),
                       L"Searching deferred items and switching to one phase search");
         m_deferredList.reset();

@@ -98,22 +98,28 @@ TEST_P(WalkInEveryMode, NeedsNoResultList)
     EXPECT_THAT(log.Texts(), IsEmpty());
 }
 
-TEST_F(Walk, ADeferredSearchTurnsImmediateAtTheContainerAfterItsLimit)
+TEST_F(Walk, ADeferredSearchTurnsImmediateAtTheContainerAfterItsLimitAndStaysSo)
 {
-    AddMatches({L"1", L"a\\2", L"a\\3", L"a\\4", L"b\\5"});
-    host.mode = ScheduleMode::kDeferred;
-    host.deferredLimit = 3;
-    host.immediateSearchFlag = true;
-    Recorded<std::wstring> searchedImmediately;
-    host.onSearchItem = [&](const auto& item, bool flag) {
-        if (flag) {
-            searchedImmediately.Add(NameOf(item));
-        }
-    };
-    EXPECT_EQ(SearchTree(), S_OK);
-    EXPECT_EQ(Results().size(), 5U);
-    EXPECT_THAT(searchedImmediately.Get(), ElementsAre(L"5"));
-    EXPECT_EQ(host.progress.Get().back().scheduleMode, ScheduleMode::kImmediate);
+    AddMatches({L"1", L"a\\2", L"a\\3", L"a\\4", L"b\\5", L"c\\6"});
+    // Whatever the host says of its mode after the switch, no file is left unsearched.
+    for (const ScheduleMode answer : kAllModes) {
+        CTestHost other;
+        other.mode = ScheduleMode::kDeferred;
+        other.onePhaseMode = answer;
+        other.deferredLimit = 3;
+        other.immediateSearchFlag = true;
+        Recorded<std::wstring> searchedImmediately;
+        other.onSearchItem = [&](const auto& item, bool flag) {
+            if (flag) {
+                searchedImmediately.Add(NameOf(item));
+            }
+        };
+        EXPECT_EQ(other.Search(tree.Root()), S_OK);
+        EXPECT_EQ(other.ResultPaths().size(), 6U);
+        EXPECT_THAT(searchedImmediately.Get(), testing::UnorderedElementsAre(L"5", L"6"));
+        EXPECT_EQ(other.progress.Get().back().scheduleMode, ScheduleMode::kImmediate);
+    }
+    EXPECT_THAT(log.Texts(), IsEmpty());
 }
 
 TEST_F(Walk, ProgressIsCountedAtOnceAndSentEveryTenthOfASecond)

@@ -91,7 +91,7 @@ std::vector<std::wstring> CTestHost::ResultPaths(const std::wstring& root) const
 
 void CTestHost::SetOnePhaseSearch(bool /*onePhase*/)
 {
-    mode = Answer(__func__, ScheduleMode::kImmediate);
+    mode = Answer(__func__, onePhaseMode);
 }
 
 IObserver* CTestHost::GetObserver()

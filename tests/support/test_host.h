@@ -19,6 +19,8 @@ struct TestHostOptions {
     int32_t maxThreads = 4;
     int32_t maxDepth = 256;
     uint64_t deferredLimit = 1000;
+    /// What `GetScheduleMode` answers once the search is one-phase. A host that obeys says this.
+    ScheduleMode onePhaseMode = ScheduleMode::kImmediate;
     Ptr<ISortSpec> sortSpec;
     /// A content search matches the files that hold this.
     std::string needle = "needle";
