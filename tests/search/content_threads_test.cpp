@@ -110,11 +110,19 @@ TEST_P(ContentThreadsInEveryMode, TheSearchReturnsWhicheverCallThrowsOrCancels)
                 return S_OK;
             };
             const CThreadServices services(failing.onCall);
-            failing.Search(tree.Root());
+            const HRESULT hr = failing.Search(tree.Root());
 
             calls = std::max(calls, count.load());
-            const bool isComplete = failing.ResultPaths().size() == 3;
-            EXPECT_TRUE(isComplete || cancel || !log.reports.Get().empty()) << nth;
+            if (cancel) {
+                EXPECT_EQ(hr, S_OK) << nth;
+                EXPECT_THAT(log.Texts(), IsEmpty()) << nth;
+            } else {
+                // The failure ends the search or is skipped over; what it costs is in the log.
+                EXPECT_THAT(hr, testing::AnyOf(S_OK, Result::kStdException)) << nth;
+                if (FAILED(hr) || failing.ResultPaths().size() < 3) {
+                    EXPECT_GE(log.Count(L"The host gave up"), 1U) << nth;
+                }
+            }
             log.reports.Take();
         }
     }
