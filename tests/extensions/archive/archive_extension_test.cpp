@@ -437,8 +437,13 @@ TEST(Archive, ACancelIsSeenInsideAMemberThatIsUnpackedOrSkipped)
 
 TEST(Archive, SeededCorruptionGivesErrorsAndLeavesNothing)
 {
-    for (const char* name : {"a.zip", "a.7z", "a.tar", "a.tar.gz", "a.cpio"}) {
-        const std::string sound = Pack(name, NoisyEntries(4, 300));
+    // Tar and cpio keep no checksum of their content, so damage to it passes unseen; damage that
+    // costs a member does not.
+    const std::pair<const char*, bool> formats[] = {
+        {"a.zip", true}, {"a.7z", true}, {"a.tar", false}, {"a.tar.gz", true}, {"a.cpio", false}};
+    const std::vector<PackedEntry> entries = NoisyEntries(4, 300);
+    for (const auto& [name, checksContent] : formats) {
+        const std::string sound = Pack(name, entries);
         for (unsigned seed = 0; seed < 100; ++seed) {
             SCOPED_TRACE(name + (" with seed " + std::to_string(seed)));
             std::mt19937 random(seed);
@@ -446,13 +451,27 @@ TEST(Archive, SeededCorruptionGivesErrorsAndLeavesNothing)
             for (unsigned flaws = 1 + seed % 4; flaws != 0; --flaws) {
                 bytes[random() % bytes.size()] = static_cast<char>(random());
             }
-            if (COpenedArchive archive(name, bytes); SUCCEEDED(archive.openResult)) {
-                archive.ExtractBatch({1, 3});
-                for (size_t ordinal = archive.List().size(); ordinal-- != 0;) {
-                    archive.Extract(ordinal);
+            COpenedArchive archive(name, bytes);
+            bool failed = FAILED(archive.openResult);
+            bool intact = !failed;
+            const auto check = [&](size_t ordinal, const Extracted& outcome) {
+                failed = failed || FAILED(outcome.result);
+                intact = intact && (!checksContent || (ordinal < entries.size() &&
+                                                       outcome == entries[ordinal].content));
+            };
+            if (!failed) {
+                for (const auto& [ordinal, outcome] : archive.ExtractBatch({1, 3})) {
+                    check(ordinal, outcome);
+                }
+                const size_t count = archive.List().size();
+                failed = failed || FAILED(archive.listResult);
+                intact = intact && count == entries.size();
+                for (size_t ordinal = count; ordinal-- != 0;) {
+                    check(ordinal, archive.Extract(ordinal));
                 }
                 EXPECT_THAT(ListFolder(archive.tree.Path(L"out")), IsEmpty());
             }
+            EXPECT_TRUE(failed || intact);
         }
     }
 }
