@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <array>
-#include <clocale>
 #include <iostream>
 #include <mutex>
 #include <string>
@@ -76,6 +75,28 @@ private:
     bool m_matched = false;
 };
 
+/// Names in UTF-8, whatever the locale: the wide streams of the C library turn every character
+/// that the locale cannot hold into '?', and a program starts in the C locale, which holds ASCII.
+std::string ToUtf8(const std::wstring& text)
+{
+    constexpr std::array<unsigned, 4> kLeads = {0x00, 0xC0, 0xE0, 0xF0};
+    std::string bytes;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        auto code = static_cast<char32_t>(text[i]);
+        // Where wchar_t holds UTF-16, a pair of surrogates is one character.
+        if (code >= 0xD800 && code < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+            text[i + 1] < 0xE000) {
+            code = 0x10000 + ((code - 0xD800) << 10) + (static_cast<char32_t>(text[++i]) - 0xDC00);
+        }
+        const int more = code < 0x80 ? 0 : code < 0x800 ? 1 : code < 0x10000 ? 2 : 3;
+        bytes += static_cast<char>(kLeads[more] | code >> (6 * more));
+        for (int shift = 6 * (more - 1); shift >= 0; shift -= 6) {
+            bytes += static_cast<char>(0x80 | (code >> shift & 0x3F));
+        }
+    }
+    return bytes;
+}
+
 /// Receives the files that match, from several content threads at once.
 class CPrinter final : public IContainerItemList {
 public:
@@ -86,7 +107,7 @@ public:
     {
         const auto& attributes = dynamic_cast<IContainerItemAttributes&>(*item);
         const std::lock_guard lock(m_mutex);
-        std::wcout << item->GetMoniker()->GetDisplayPath() << attributes.GetName() << L'\n';
+        std::cout << ToUtf8(item->GetMoniker()->GetDisplayPath() + attributes.GetName()) << '\n';
     }
 
 private:
@@ -166,10 +187,6 @@ int main(int argc, char** argv)
         std::cerr << "usage: minimal_host TEXT\n";
         return 2;
     }
-    // A program starts in the C locale, which knows ASCII alone: until it takes the user's, wide
-    // output turns every other character into '?'.
-    std::setlocale(LC_CTYPE, "");
-
     Ptr<IPathmoorLibData> library;
     PATHMOORLIB::InitPathmoorData(library);
 
