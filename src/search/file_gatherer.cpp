@@ -3,6 +3,7 @@
 #include <boost/make_shared.hpp>
 
 #include "containers/container_file.h"
+#include "platform/prefetch.h"
 
 namespace pathmoor {
 
@@ -29,9 +30,14 @@ void CFileGatherer::Flush()
     }
 }
 
+// Looking into an item waits for its memory, which another core has most likely written. So each
+// item is fetched by its address alone one file before it is looked into.
 void CFileGatherer::HoldOnTo(const Ptr<IContainerItem>& file)
 {
     m_recent[m_added++ % kRecentFiles] = file;
+    if (const IContainerItem* afterNext = m_recent[(m_added + 1) % kRecentFiles].get()) {
+        PrefetchForWriting(afterNext, sizeof(CContainerFile));
+    }
     if (const auto* nextToGo = ItemAs<CContainerFile>(m_recent[m_added % kRecentFiles])) {
         nextToGo->PrefetchForRelease();
     }
