@@ -1,5 +1,6 @@
 #include "containers/container_file.h"
 
+#include <typeinfo>
 #include <utility>
 
 #include <boost/make_shared.hpp>
@@ -8,6 +9,7 @@
 #include "common/cached_value_list.h"
 #include "common/guard.h"
 #include "containers/folder/dir_item_attributes.h"
+#include "containers/moniker.h"
 #include "platform/prefetch.h"
 
 namespace pathmoor {
@@ -16,6 +18,16 @@ namespace {
 constexpr std::wstring_view kSource = L"ContainerFile";
 /// Goes to the line source with the item's mutex. Its meaning is the source's.
 constexpr int32_t kLineSourceValue = 100;
+
+// The files of a folder share its moniker, and with it the count of its last entry, which a copy
+// of the entry would make every thread that asks a file for its kind write to.
+bool EndsInComposite(const IMoniker& moniker)
+{
+    if (typeid(moniker) == typeid(CMoniker)) {
+        return static_cast<const CMoniker&>(moniker).EndsInComposite();
+    }
+    return moniker.GetCount() > 0 && moniker.GetLastEntry()->IsComposite();
+}
 
 uint64_t NextSerial()
 {
@@ -68,8 +80,7 @@ void CContainerFile::SetValue(const Ptr<T>& value)
 
 uint32_t CContainerFile::GetItemType() const
 {
-    const bool isMember =
-        m_moniker && m_moniker->GetCount() > 0 && m_moniker->GetLastEntry()->IsComposite();
+    const bool isMember = m_moniker && EndsInComposite(*m_moniker);
     return isMember ? ItemKind::kCompositeMember : ItemKind::kFile;
 }
 

@@ -36,6 +36,10 @@ public:
     HRESULT ParseXml(const std::string& utf8) override;
     HRESULT ParseXmlText(const std::wstring& text) override;
 
+    /// `GetLastEntry()->IsComposite()`, false without entries, and without a copy of the entry's
+    /// shared count.
+    bool EndsInComposite() const { return !m_entries.empty() && m_entries.back()->IsComposite(); }
+
 private:
     enum class PathForm { kRaw, kDisplay };
 

@@ -62,6 +62,12 @@ TEST(ContainerFile, KindFollowsTheLastEntryOfTheMoniker)
     EXPECT_EQ(kindIn(MonikerOf({{kComposite, L"a.zip"}, {kFolder, L"b"}})), 1);
     EXPECT_EQ(kindIn(MonikerOf({})), 1);
     EXPECT_EQ(kindIn(nullptr), 1);
+
+    // A host may go on building the moniker that it made an item with.
+    const Ptr<IMoniker> growing = MonikerOf({{kFolder, LR"(C:\Data)"}});
+    const Ptr<IContainerItem> item = MakeFile(L"a", growing);
+    growing->AddPathEntry(kComposite, L"a.zip");
+    EXPECT_EQ(item->GetItemType(), 17);
 }
 
 TEST(ContainerFile, AFoundFolderIsOneWhateverItsAttributesSay)
