@@ -58,6 +58,10 @@ bool FindNextEntry(const FindHandle& find, const std::wstring& path, WIN32_FIND_
     return false;
 }
 
+// Measured once, and not for every entry.
+constexpr std::wstring_view kThisFolder = L".";
+constexpr std::wstring_view kParentFolder = L"..";
+
 constexpr bool HasAll(DWORD attributes, DWORD bits)
 {
     return (attributes & bits) == bits;
@@ -74,7 +78,7 @@ public:
     void Handle(const WIN32_FIND_DATAW& entry)
     {
         m_name = entry.cFileName;
-        if (m_name == std::wstring_view(L".") || m_name == std::wstring_view(L"..")) {
+        if (m_name == kThisFolder || m_name == kParentFolder) {
             return;
         }
         Ptr<IContainerItemAttributes> attributes = boost::make_shared<CDirItemAttributes>(entry);
