@@ -34,8 +34,12 @@ void CSearchFunc::OnItemAdded(uint64_t size, uint64_t count, bool send)
     if (!m_observer) {
         return;
     }
-    m_found.bytes += size;
-    m_found.count += count;
+    // A listing asks this for every entry, found or not, and an atomic addition of nothing costs
+    // the same as any other.
+    if (size != 0 || count != 0) {
+        m_found.bytes += size;
+        m_found.count += count;
+    }
     if (send) {
         SendFileProgress(0);
     }
