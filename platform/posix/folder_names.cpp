@@ -49,6 +49,15 @@ CFolderNames::CFolderNames(int folder)
     RankByCase(m_entries);
 }
 
+std::size_t CFolderNames::MemorySize() const
+{
+    std::size_t size = m_entries.capacity() * sizeof(FolderEntry);
+    for (const std::vector<char>& records : m_records) {
+        size += records.size();
+    }
+    return size;
+}
+
 void CFolderNames::AddEntries(const char* records, std::size_t size)
 {
     if (m_entries.empty()) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -22,6 +23,9 @@ public:
 
     /// The `errno` with which reading broke off, or 0.
     int Error() const { return m_error; }
+
+    /// The bytes that the names take.
+    std::size_t MemorySize() const;
 
 private:
     void AddEntries(const char* records, std::size_t size);

@@ -1,6 +1,6 @@
-// A find handle is a `CListing`: the folder's descriptor, all its names, and a position in them.
-// An entry is described only when it is delivered, by a `statx` relative to the descriptor. This
-// loop is the floor of every search's time, so it allocates nothing for an entry.
+// A find handle is a `CListing`: a folder's contents and a position in them. An entry is described
+// only when it is delivered, by a `statx` relative to the folder's descriptor. This loop is the
+// floor of every search's time, so it allocates nothing for an entry.
 
 #include <dirent.h>
 
@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "platform/posix/file_status.h"
-#include "platform/posix/folder_names.h"
+#include "platform/posix/folder_contents.h"
 #include "platform/posix/name_codec.h"
 #include "platform/posix/names.h"
 #include "platform/posix/results.h"
@@ -44,42 +44,32 @@ void WriteDescription(const WIN32_FILE_ATTRIBUTE_DATA& data, WIN32_FIND_DATAW& f
     found.cAlternateFileName[0] = L'\0';
 }
 
-WIN32_FILE_ATTRIBUTE_DATA DescribeByType(const FolderEntry& entry)
-{
-    const mode_t kind = entry.type == DT_UNKNOWN ? S_IFREG : DTTOIF(entry.type);
-    const mode_t mode = (IsDotEntry(entry.name) ? S_IFDIR : kind) | S_IWUSR;
-    return {ToAttributes(mode, S_ISLNK(mode), entry.name), {}, {}, {}, 0, 0};
-}
-
 class CListing {
 public:
-    explicit CListing(CDescriptor folder) : m_folder(std::move(folder)), m_names(m_folder.Get()) {}
+    explicit CListing(std::unique_ptr<CFolderContents> contents) : m_contents(std::move(contents))
+    {}
 
     BOOL Next(WIN32_FIND_DATAW& found)
     {
-        while (m_position < m_names.Entries().size()) {
-            if (Deliver(m_names.Entries()[m_position++], found)) {
+        const CFolderNames& names = m_contents->Names();
+        while (m_position < names.Entries().size()) {
+            if (Deliver(m_position++, found)) {
                 return TRUE;
             }
         }
-        return Fail(m_names.Error() != 0 ? ToWindowsError(m_names.Error()) : m_ending);
+        return Fail(names.Error() != 0 ? ToWindowsError(names.Error()) : m_ending);
     }
 
 private:
     /// False for an entry that is left out.
-    bool Deliver(const FolderEntry& entry, WIN32_FIND_DATAW& found)
+    bool Deliver(std::size_t entry, WIN32_FIND_DATAW& found)
     {
         WIN32_FILE_ATTRIBUTE_DATA data;
-        if (IsDotEntry(entry.name)) {
-            data = DescribeByType(entry);
-        } else if (!Describe(m_folder.Get(), entry.name.data(), entry.name, entry.type == DT_LNK,
-                             data)) {
-            if (errno == ENOENT) {
-                return false;
-            }
-            data = DescribeByType(entry);
+        if (!m_contents->Describe(entry, data)) {
+            return false;
         }
-        if (!WriteName(entry.name, entry.caseRank, found)) {
+        const FolderEntry& named = m_contents->Names().Entries()[entry];
+        if (!WriteName(named.name, named.caseRank, found)) {
             m_ending = ERROR_FILENAME_EXCED_RANGE;
             return false;
         }
@@ -87,8 +77,7 @@ private:
         return true;
     }
 
-    CDescriptor m_folder;
-    CFolderNames m_names;
+    std::unique_ptr<CFolderContents> m_contents;
     std::size_t m_position = 0;
     DWORD m_ending = ERROR_NO_MORE_FILES;
 };
@@ -110,13 +99,13 @@ HANDLE FindOne(std::wstring_view path, WIN32_FIND_DATAW& found)
 
 HANDLE FindAll(std::wstring_view folderPath, WIN32_FIND_DATAW& found)
 {
-    CDescriptor folder =
-        CNativePath(folderPath.empty() ? L"." : folderPath).Open(O_RDONLY | O_DIRECTORY);
-    if (!folder) {
+    std::unique_ptr<CFolderContents> contents =
+        ReadFolderNow(CNativePath(folderPath.empty() ? L"." : folderPath));
+    if (!contents) {
         Fail(errno == ENOENT ? ERROR_PATH_NOT_FOUND : ToWindowsError(errno));
         return INVALID_HANDLE_VALUE;
     }
-    auto listing = std::make_unique<CListing>(std::move(folder));
+    auto listing = std::make_unique<CListing>(std::move(contents));
     if (listing->Next(found)) {
         return listing.release();
     }
