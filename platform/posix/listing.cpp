@@ -1,6 +1,7 @@
-// A find handle is a `CListing`: a folder's contents and a position in them. An entry is described
-// only when it is delivered, by a `statx` relative to the folder's descriptor. This loop is the
-// floor of every search's time, so it allocates nothing for an entry.
+// A find handle is a `CListing`: a folder's contents and a position in them. The contents come from
+// the read-ahead, or are read on the caller's thread; then an entry is described only when it is
+// delivered, by a `statx` relative to the folder's descriptor. This loop is the floor of every
+// search's time, so it allocates nothing for an entry.
 
 #include <dirent.h>
 
@@ -11,6 +12,7 @@
 #include "platform/posix/folder_contents.h"
 #include "platform/posix/name_codec.h"
 #include "platform/posix/names.h"
+#include "platform/posix/read_ahead.h"
 #include "platform/posix/results.h"
 
 namespace pathmoor::posix {
@@ -100,7 +102,7 @@ HANDLE FindOne(std::wstring_view path, WIN32_FIND_DATAW& found)
 HANDLE FindAll(std::wstring_view folderPath, WIN32_FIND_DATAW& found)
 {
     std::unique_ptr<CFolderContents> contents =
-        ReadFolderNow(CNativePath(folderPath.empty() ? L"." : folderPath));
+        ReadFolder(CNativePath(folderPath.empty() ? L"." : folderPath));
     if (!contents) {
         Fail(errno == ENOENT ? ERROR_PATH_NOT_FOUND : ToWindowsError(errno));
         return INVALID_HANDLE_VALUE;

@@ -6,6 +6,7 @@ namespace pathmoor::posix {
 namespace {
 
 std::atomic<FaultHook> faultHook;
+thread_local bool isHidden = false;
 
 }  // namespace
 
@@ -14,10 +15,20 @@ void SetFaultHook(FaultHook hook)
     faultHook = hook;
 }
 
+bool HasFaultHook()
+{
+    return faultHook != nullptr;
+}
+
 int InjectedFault(std::string_view call)
 {
     const FaultHook hook = faultHook;
-    return hook ? hook(call) : 0;
+    return hook && !isHidden ? hook(call) : 0;
+}
+
+void HideFromFaultHook()
+{
+    isHidden = true;
 }
 
 }  // namespace pathmoor::posix

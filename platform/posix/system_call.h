@@ -16,8 +16,15 @@ using FaultHook = int (*)(std::string_view call);
 /// Null removes the hook.
 PATHMOOR_PLATFORM_API void SetFaultHook(FaultHook hook);
 
-/// The hook's answer; 0 without a hook.
+/// Whether a hook is installed. While one is, every listing is read on its caller's thread.
+bool HasFaultHook();
+
+/// The hook's answer; 0 without a hook, and on a thread that is hidden from it.
 int InjectedFault(std::string_view call);
+
+/// Keeps the hook from ever being asked on the calling thread: for the layer's own threads, whose
+/// calls no test counts.
+void HideFromFaultHook();
 
 /// Runs `call` again when a signal interrupts it. A failure is negative, with `errno` set.
 template <typename Call>

@@ -6,6 +6,10 @@
 
 #include "support/link_file.h"
 
+#ifndef _WIN32
+#include "platform/posix/read_ahead.h"
+#endif
+
 namespace pathmoor::test {
 namespace {
 
@@ -19,6 +23,17 @@ std::optional<ptrdiff_t> CountEntries([[maybe_unused]] const char* list)
     return std::nullopt;
 #else
     return std::distance(std::filesystem::directory_iterator(list), {});
+#endif
+}
+
+/// The Linux layer may still read folders ahead of a walk that has ended, and holds descriptors for
+/// as long as it reads one. A new listing would set it going again, so once it is still, it stays.
+void WaitForReadAhead()
+{
+#ifndef _WIN32
+    for (int tries = 0; tries < 5000 && posix::GetReadAheadState().isBusy; ++tries) {
+        std::this_thread::sleep_for(Milliseconds(1));
+    }
 #endif
 }
 
@@ -85,6 +100,7 @@ Texts CSmallWorld::Matches()
 
 void CSmallWorld::CountResources()
 {
+    WaitForReadAhead();
     m_threads = CountEntries(kThreadList);
     m_handles = CountEntries(kHandleList);
 }
@@ -99,6 +115,7 @@ void CSmallWorld::ExpectNothingLeft() const
     EXPECT_THAT(TempFiles(), testing::IsEmpty());
     if (m_threads) {
         EXPECT_LE(CountThreadsDownTo(m_threads), m_threads);
+        WaitForReadAhead();
         EXPECT_EQ(CountEntries(kHandleList), m_handles);
     }
 }

@@ -1,0 +1,244 @@
+// Listings read ahead of the walk: what they deliver, what a search leaves of them, and the calls
+// that a fault hook sees meanwhile.
+
+#include "platform/posix/read_ahead.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <climits>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <thread>
+
+#include <gmock/gmock.h>
+
+#include "platform/handle.h"
+#include "platform/posix/names.h"
+#include "platform/posix/system_call.h"
+#include "platform/text.h"
+#include "support/recorded.h"
+#include "support/temp_tree.h"
+#include "support/test_host.h"
+
+namespace pathmoor::test {
+namespace {
+
+namespace fs = std::filesystem;
+using Tree = std::vector<std::pair<std::wstring, std::vector<std::wstring>>>;
+
+constexpr char kReaderName[] = "read-ahead";
+
+bool WaitUntil(const std::function<bool()>& isDone)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!isDone()) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+/// A reader is counted before it runs, and named while it does.
+bool HasReaders()
+{
+    if (posix::GetReadAheadState().readers > 0) {
+        return true;
+    }
+    for (const fs::directory_entry& task : fs::directory_iterator("/proc/self/task")) {
+        std::string name;
+        std::getline(std::ifstream(task.path() / "comm"), name);
+        if (name == kReaderName) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool HasNoReaders()
+{
+    return !HasReaders();
+}
+
+std::ptrdiff_t CountDescriptors()
+{
+    return std::distance(fs::directory_iterator("/proc/self/fd"), {});
+}
+
+std::wstring Fields(const WIN32_FIND_DATAW& entry)
+{
+    const auto time = [](const FILETIME& at) {
+        return L' ' + std::to_wstring((uint64_t{at.dwHighDateTime} << 32) | at.dwLowDateTime);
+    };
+    return entry.cFileName + (L' ' + std::to_wstring(entry.dwFileAttributes)) +
+           time(entry.ftCreationTime) + time(entry.ftLastAccessTime) + time(entry.ftLastWriteTime) +
+           L' ' + std::to_wstring(entry.nFileSizeHigh) + L' ' +
+           std::to_wstring(entry.nFileSizeLow) + L' ' + std::to_wstring(entry.dwReserved0) + L' ' +
+           std::to_wstring(entry.dwReserved1) + L' ' + entry.cAlternateFileName;
+}
+
+bool IsPlainFolder(const WIN32_FIND_DATAW& entry)
+{
+    const std::wstring_view name = entry.cFileName;
+    const DWORD kinds =
+        entry.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT);
+    return kinds == FILE_ATTRIBUTE_DIRECTORY && name != L"." && name != L"..";
+}
+
+/// Lists each folder with every field of every entry and the error that ends it, from `root` down
+/// in the walk's order.
+void ListTree(const std::wstring& folder, Tree& tree,
+              const std::function<void()>& afterFirst = nullptr)
+{
+    std::vector<std::wstring>& fields =
+        tree.emplace_back(folder, std::vector<std::wstring>()).second;
+    std::vector<std::wstring> subFolders;
+    WIN32_FIND_DATAW found;
+    const FindHandle find(FindFirstFileExW((folder + L"\\*.*").c_str(), FindExInfoBasic, &found,
+                                           FindExSearchNameMatch, nullptr, 0));
+    for (bool more = bool(find); more; more = FindNextFileW(find.Get(), &found)) {
+        fields.push_back(Fields(found));
+        if (IsPlainFolder(found)) {
+            subFolders.emplace_back(found.cFileName);
+        }
+    }
+    fields.push_back(L"ends with " + std::to_wstring(GetLastError()));
+    if (afterFirst) {
+        afterFirst();
+    }
+    std::ranges::sort(subFolders, [](auto& a, auto& b) { return CompareNoCase(a, b) < 0; });
+    for (const std::wstring& subFolder : subFolders) {
+        ListTree(folder + L'\\' + subFolder, tree);
+    }
+}
+
+Recorded<std::string> g_calls;
+std::thread::id g_caller;
+
+int RecordCall(std::string_view call)
+{
+    g_calls.Add(std::string(call) + (std::this_thread::get_id() == g_caller ? "" : "@reader"));
+    return 0;
+}
+
+class ReadAhead : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (posix::GetReadAheadState().mostReaders == 0) {
+            GTEST_SKIP() << "Too few cores to read ahead";
+        }
+        ASSERT_TRUE(WaitUntil(HasNoReaders));
+    }
+
+    ~ReadAhead() override { posix::SetFaultHook(nullptr); }
+
+    /// Folders `breadth` wide and `depth` deep, with a file in each.
+    void AddFolders(const fs::path& folder, int breadth, int depth) const
+    {
+        std::ofstream(folder / "f") << folder.native();
+        for (int i = 0; depth > 0 && i < breadth; ++i) {
+            fs::create_directory(folder / std::to_string(i));
+            AddFolders(folder / std::to_string(i), breadth, depth - 1);
+        }
+    }
+
+    static Tree ListDirectly(const std::wstring& root)
+    {
+        posix::SetFaultHook([](std::string_view) { return 0; });
+        Tree tree;
+        ListTree(root, tree);
+        posix::SetFaultHook(nullptr);
+        return tree;
+    }
+
+    const CTempTree m_tree;
+    const fs::path m_root = ToNativePath(m_tree.Root());
+};
+
+TEST_F(ReadAhead, ListingsReadAheadAreDirectReadsFieldByField)
+{
+    const std::vector<std::string> names = {
+        "same", "SAME", "Same", "a:b",        "new\nline",
+        "\xFF", "dot.", " ",    "\U0001F600", std::string(NAME_MAX, 'n')};
+    for (const std::string& name : names) {
+        const fs::path folder = m_root / name;
+        fs::create_directories(folder / "deep/er/est");
+        fs::create_directory(folder / "empty");
+        std::ofstream(folder / "file") << name;
+        std::ofstream(folder / "FILE") << name << name;
+        fs::create_symlink("file", folder / "to-file");
+        fs::create_directory_symlink("..", folder / "up");
+        fs::create_symlink("nowhere", folder / "dangling");
+        ASSERT_EQ(mkfifo((folder / "fifo").c_str(), S_IRWXU), 0);
+    }
+    // Reading a folder then changes none of the times that a listing gives.
+    const timespec times[] = {{time(nullptr) + 3600, 0}, {time(nullptr) - 3600, 0}};
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(m_root)) {
+        ASSERT_EQ(utimensat(AT_FDCWD, entry.path().c_str(), times, AT_SYMLINK_NOFOLLOW), 0);
+    }
+
+    const Tree direct = ListDirectly(m_tree.Root());
+    const std::size_t takenBefore = posix::GetReadAheadState().taken;
+    Tree readAhead;
+    ListTree(m_tree.Root(), readAhead,
+             [] { ASSERT_TRUE(WaitUntil([] { return !posix::GetReadAheadState().isBusy; })); });
+    EXPECT_EQ(posix::GetReadAheadState().taken - takenBefore, direct.size() - 1);
+    EXPECT_EQ(readAhead, direct);
+}
+
+TEST_F(ReadAhead, FaultHookSeesEveryCallOfEveryListingOnItsCallersThread)
+{
+    AddFolders(m_root, 3, 3);
+    g_caller = std::this_thread::get_id();
+    const auto listWhileReadingAhead = [&] {
+        WIN32_FIND_DATAW found;
+        // The readers start on the sub-folders, and the hook comes while they read.
+        FindClose(FindFirstFileExW(m_tree.Path(L"*.*").c_str(), FindExInfoBasic, &found,
+                                   FindExSearchNameMatch, nullptr, 0));
+        posix::SetFaultHook(RecordCall);
+        const std::size_t takenBefore = posix::GetReadAheadState().taken;
+        Tree tree;
+        ListTree(m_tree.Root(), tree);
+        posix::SetFaultHook(nullptr);
+        EXPECT_EQ(posix::GetReadAheadState().taken, takenBefore);
+        return g_calls.Take();
+    };
+    const std::vector<std::string> first = listWhileReadingAhead();
+    ASSERT_TRUE(WaitUntil(HasNoReaders));
+    EXPECT_EQ(listWhileReadingAhead(), first);
+    EXPECT_EQ(std::ranges::count(first, "openat"), 1 + 3 + 9 + 27);
+    EXPECT_THAT(first, testing::Each(testing::Not(testing::EndsWith("@reader"))));
+}
+
+TEST_F(ReadAhead, CancelledSearchLeavesNoReaderAndNoDescriptor)
+{
+    AddFolders(m_root, 6, 3);
+    const std::ptrdiff_t descriptors = CountDescriptors();
+    bool wereReading = false;
+    {
+        CTestHost host;
+        host.searchType = SearchType::kNameOnly;
+        host.inclusions = {Location(m_tree.Root())};
+        int accepted = 0;
+        host.onCall = [&](std::string_view operation) {
+            if (operation == "AcceptItem" && ++accepted == 30) {
+                wereReading = posix::GetReadAheadState().readers > 0;
+                host.cancelled = true;
+            }
+            return S_OK;
+        };
+        EXPECT_EQ(host.Search(), S_OK);
+        EXPECT_LE(host.ResultPaths().size(), 30U);
+    }
+    EXPECT_TRUE(wereReading);
+    ASSERT_TRUE(WaitUntil(HasNoReaders));
+    EXPECT_EQ(CountDescriptors(), descriptors);
+}
+
+}  // namespace
+}  // namespace pathmoor::test
