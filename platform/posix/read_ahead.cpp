@@ -33,6 +33,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -164,6 +165,10 @@ private:
     };
     using Plan = std::map<Place, Folder>;
 
+    struct ByPlace {
+        bool operator()(Plan::iterator a, Plan::iterator b) const { return a->first < b->first; }
+    };
+
     /// The folder that the walk asks for, once no reader reads it.
     Plan::iterator Await(std::unique_lock<std::mutex>& lock, const std::string& path);
     /// Its listing, when it has one that is fresh.
@@ -185,11 +190,12 @@ private:
                 std::vector<SubFolder> subFolders, Time since);
 
     const unsigned m_mostReaders;
-    std::mutex m_mutex;                ///< Guards all that follows.
-    std::condition_variable m_queued;  ///< Readers wait on it for a folder to read.
-    std::condition_variable m_read;    ///< The walk waits on it for a folder being read.
+    std::mutex m_mutex;              ///< Guards all that follows.
+    std::condition_variable m_wake;  ///< Readers wait on it for a folder to read, or for room.
+    std::condition_variable m_read;  ///< The walk waits on it for a folder being read.
     Plan m_plan;
     std::unordered_map<std::string_view, Plan::iterator> m_byPath;  ///< Of each folder in the plan.
+    std::set<Plan::iterator, ByPlace> m_queue;  ///< The queued folders, the first to be read first.
     std::size_t m_ahead = 0;      ///< The folders in the plan that are no longer queued.
     std::size_t m_held = 0;       ///< The bytes of the contents in the plan.
     bool m_isWindowFull = false;  ///< Whether a reader waits for the walk to take listings.
@@ -278,13 +284,14 @@ void CReadAhead::Queue(const Place& folder, std::vector<SubFolder> subFolders)
             queued.serial = ++m_serial;
             const auto added = m_plan.try_emplace(place, std::move(queued)).first;
             m_byPath.emplace(added->second.path, added);
+            m_queue.insert(added);
         }
         ++place.back();
     }
     if (subFolders.empty()) {
         return;
     }
-    m_queued.notify_all();
+    m_wake.notify_all();
     for (std::size_t i = 0; i < subFolders.size() && m_readers < m_mostReaders; ++i) {
         StartReader();
     }
@@ -294,20 +301,25 @@ void CReadAhead::Erase(Plan::iterator first, Plan::iterator last)
 {
     for (; first != last; first = m_plan.erase(first)) {
         const Folder& folder = first->second;
-        m_ahead -= folder.stage == Stage::kQueued ? 0 : 1;
+        if (folder.stage == Stage::kQueued) {
+            m_queue.erase(first);
+        } else {
+            --m_ahead;
+        }
         m_held -= folder.size;
         m_byPath.erase(folder.path);
     }
     // The readers go on once the walk has taken half the window, not at each listing.
     if (m_isWindowFull && !IsWindowFull() && m_ahead <= kWindow / 2) {
         m_isWindowFull = false;
-        m_queued.notify_all();
+        m_wake.notify_all();
     }
 }
 
 void CReadAhead::Clear()
 {
     m_byPath.clear();
+    m_queue.clear();
     m_plan.clear();
     m_ahead = 0;
     m_held = 0;
@@ -334,9 +346,10 @@ void CReadAhead::RunReader()
         const auto folder = IsWindowFull() ? m_plan.end() : FirstQueued();
         if (folder == m_plan.end()) {
             m_isWindowFull = IsWindowFull();
-            m_queued.wait_until(lock, m_lastAsked + kQuiet);
+            m_wake.wait_until(lock, m_lastAsked + kQuiet);
             continue;
         }
+        m_queue.erase(folder);
         folder->second.stage = Stage::kReading;
         ++m_ahead;
         ++m_reading;
@@ -362,10 +375,7 @@ void CReadAhead::RunReader()
 
 CReadAhead::Plan::iterator CReadAhead::FirstQueued()
 {
-    // Each folder before it counts in `m_ahead`, so this looks at no more than the window.
-    return std::ranges::find_if(m_plan, [](const Plan::value_type& folder) {
-        return folder.second.stage == Stage::kQueued;
-    });
+    return m_queue.empty() ? m_plan.end() : *m_queue.begin();
 }
 
 void CReadAhead::Finish(const Place& place, std::uint64_t serial,
