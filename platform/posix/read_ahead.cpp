@@ -53,7 +53,7 @@ using Time = std::chrono::steady_clock::time_point;
 
 constexpr std::chrono::milliseconds kLifetime{100};
 constexpr std::chrono::milliseconds kQuiet{100};
-constexpr std::size_t kWindow = 256;
+constexpr std::size_t kWindow = 1024;
 constexpr std::size_t kBudget = std::size_t{4} << 20;
 
 // A few readers keep ahead of the walk. More cost more system time than they save, and contend for
