@@ -89,8 +89,8 @@ bool IsPlainFolder(const WIN32_FIND_DATAW& entry)
     return kinds == FILE_ATTRIBUTE_DIRECTORY && name != L"." && name != L"..";
 }
 
-/// Lists each folder with every field of every entry and the error that ends it, from `root` down
-/// in the walk's order.
+/// Lists each folder with every field of every entry and the error that ends it, from `folder` down
+/// in the walk's order. `afterFirst` runs once `folder` itself is listed.
 void ListTree(const std::wstring& folder, Tree& tree,
               const std::function<void()>& afterFirst = nullptr)
 {
