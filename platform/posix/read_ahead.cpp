@@ -184,6 +184,8 @@ private:
 
     void StartReader();
     void RunReader();
+    /// Reads the folder without the lock.
+    void ReadQueued(std::unique_lock<std::mutex>& lock, Plan::iterator folder);
     bool IsWindowFull() const { return m_ahead >= kWindow || m_held >= kBudget; }
     Plan::iterator FirstQueued();
     void Finish(const Place& place, std::uint64_t serial, std::unique_ptr<CFolderContents> contents,
@@ -344,33 +346,38 @@ void CReadAhead::RunReader()
     std::unique_lock lock(m_mutex);
     while (Now() < m_lastAsked + kQuiet) {
         const auto folder = IsWindowFull() ? m_plan.end() : FirstQueued();
-        if (folder == m_plan.end()) {
+        if (folder != m_plan.end()) {
+            ReadQueued(lock, folder);
+        } else {
             m_isWindowFull = IsWindowFull();
             m_wake.wait_until(lock, m_lastAsked + kQuiet);
-            continue;
         }
-        m_queue.erase(folder);
-        folder->second.stage = Stage::kReading;
-        ++m_ahead;
-        ++m_reading;
-        const Place place = folder->first;
-        const std::string path = folder->second.path;
-        const std::uint64_t serial = folder->second.serial;
-        lock.unlock();
-
-        const Time since = Now();
-        std::unique_ptr<CFolderContents> contents = ReadAhead(path);
-        std::vector<SubFolder> subFolders;
-        if (contents) {
-            subFolders = ListSubFolders(path, contents->Names());
-        }
-        lock.lock();
-        --m_reading;
-        Finish(place, serial, std::move(contents), std::move(subFolders), since);
     }
     if (--m_readers == 0) {
         Clear();
     }
+}
+
+void CReadAhead::ReadQueued(std::unique_lock<std::mutex>& lock, Plan::iterator folder)
+{
+    m_queue.erase(folder);
+    folder->second.stage = Stage::kReading;
+    ++m_ahead;
+    ++m_reading;
+    const Place place = folder->first;
+    const std::string path = folder->second.path;
+    const std::uint64_t serial = folder->second.serial;
+    lock.unlock();
+
+    const Time since = Now();
+    std::unique_ptr<CFolderContents> contents = ReadAhead(path);
+    std::vector<SubFolder> subFolders;
+    if (contents) {
+        subFolders = ListSubFolders(path, contents->Names());
+    }
+    lock.lock();
+    --m_reading;
+    Finish(place, serial, std::move(contents), std::move(subFolders), since);
 }
 
 CReadAhead::Plan::iterator CReadAhead::FirstQueued()
