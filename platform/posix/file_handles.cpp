@@ -1,7 +1,9 @@
 #include <memory>
+#include <optional>
 
 #include "platform/posix/files.h"
 #include "platform/posix/open_file.h"
+#include "platform/posix/read_ahead.h"
 #include "platform/posix/results.h"
 
 using namespace pathmoor;
@@ -39,6 +41,11 @@ HANDLE CreateFileW(LPCWSTR path, DWORD access, DWORD /*shareMode*/,
         Fail(ERROR_INVALID_PARAMETER);
         return INVALID_HANDLE_VALUE;
     }
+    const bool isWritable = (access & GENERIC_WRITE) != 0;
+    std::optional<CChangeToFiles> changing;
+    if (isWritable) {
+        changing.emplace();
+    }
     CNativePath native(path);
     const bool allowFolder = (flagsAndAttributes & FILE_FLAG_BACKUP_SEMANTICS) != 0;
     struct stat status;
@@ -46,7 +53,7 @@ HANDLE CreateFileW(LPCWSTR path, DWORD access, DWORD /*shareMode*/,
     if (!file || (disposition == CREATE_ALWAYS && !Truncate(file, status))) {
         return INVALID_HANDLE_VALUE;
     }
-    return new OpenFile{std::move(file), std::move(native).TakeText()};
+    return new OpenFile{std::move(file), std::move(native).TakeText(), isWritable};
 }
 
 BOOL CloseHandle(HANDLE file)
@@ -55,6 +62,11 @@ BOOL CloseHandle(HANDLE file)
         return FALSE;
     }
     const std::unique_ptr<OpenFile> owner(static_cast<OpenFile*>(file));
+    // What was written shows in a listing of the folder once the file is closed.
+    std::optional<CChangeToFiles> changing;
+    if (owner->isWritable) {
+        changing.emplace();
+    }
     return Close(std::move(owner->descriptor));
 }
 

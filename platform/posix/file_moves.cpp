@@ -5,6 +5,7 @@
 #include "platform/posix/files.h"
 #include "platform/posix/folder_names.h"
 #include "platform/posix/open_file.h"
+#include "platform/posix/read_ahead.h"
 #include "platform/posix/results.h"
 
 namespace pathmoor::posix {
@@ -149,11 +150,13 @@ using namespace pathmoor::posix;
 
 BOOL CopyFileW(LPCWSTR from, LPCWSTR to, BOOL failIfExists)
 {
+    const CChangeToFiles changing;
     return Copy(CNativePath(from), CNativePath(to), !failIfExists);
 }
 
 BOOL MoveFileExW(LPCWSTR from, LPCWSTR to, DWORD flags)
 {
+    const CChangeToFiles changing;
     const CNativePath source(from);
     const CNativePath target(to);
     const bool replace = (flags & MOVEFILE_REPLACE_EXISTING) != 0 || source.Text() == target.Text();

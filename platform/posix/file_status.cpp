@@ -1,6 +1,7 @@
 #include "platform/posix/file_status.h"
 
 #include "platform/posix/name_codec.h"
+#include "platform/posix/read_ahead.h"
 #include "platform/posix/unix_time.h"
 
 namespace pathmoor::posix {
@@ -100,6 +101,7 @@ DWORD GetFileAttributesW(LPCWSTR path)
 
 BOOL SetFileAttributesW(LPCWSTR path, DWORD attributes)
 {
+    const CChangeToFiles changing;
     const CNativePath native(path);
     struct stat status;
     if (!native.Stat(status)) {

@@ -6,6 +6,7 @@
 #include "platform/posix/file_status.h"
 #include "platform/posix/files.h"
 #include "platform/posix/names.h"
+#include "platform/posix/read_ahead.h"
 #include "platform/posix/results.h"
 
 using namespace pathmoor;
@@ -13,6 +14,7 @@ using namespace pathmoor::posix;
 
 BOOL DeleteFileW(LPCWSTR path)
 {
+    const CChangeToFiles changing;
     const CNativePath native(path);
     struct stat status;
     if (!native.Stat(status)) {
@@ -26,6 +28,7 @@ BOOL DeleteFileW(LPCWSTR path)
 
 BOOL CreateDirectoryW(LPCWSTR path, SECURITY_ATTRIBUTES* /*security*/)
 {
+    const CChangeToFiles changing;
     const CNativePath native(path);
     const auto make = [](int folder, const char* rest) {
         return mkdirat(folder, rest, ACCESSPERMS);
@@ -35,6 +38,7 @@ BOOL CreateDirectoryW(LPCWSTR path, SECURITY_ATTRIBUTES* /*security*/)
 
 BOOL RemoveDirectoryW(LPCWSTR path)
 {
+    const CChangeToFiles changing;
     const CNativePath native(path);
     WIN32_FILE_ATTRIBUTE_DATA data;
     if (!Describe(native, data)) {

@@ -13,6 +13,7 @@ namespace pathmoor::posix {
 struct OpenFile {
     CDescriptor descriptor;
     std::string path;  ///< Native, as it was opened.
+    bool isWritable = false;
 };
 
 /// These set the last error when they fail.

@@ -11,8 +11,10 @@
 //   walk and their listings hold less than `kBudget`.
 // - A listing that the walk takes is what a direct read would have given at some moment in the
 //   `kLifetime` before: a change made since may not show, as it would not had the walk come that
-//   much sooner. A folder that did not open or read to its end is never given; the walk reads it
-//   again itself and meets the error as it would have.
+//   much sooner. A change made through this layer, though, drops all that was read before it, for
+//   a caller that makes a change and then lists the folder must see it. A folder that did not open
+//   or read to its end is never given; the walk reads it again itself and meets the error as it
+//   would have.
 // - A reader follows no link and enters no mount point: where the walk crosses one, it reads that
 //   folder itself. A reader holds descriptors only while it reads one folder. Once the walk has
 //   asked for nothing for `kQuiet`, the readers end and the plan goes.
@@ -149,6 +151,7 @@ public:
     explicit CReadAhead(unsigned mostReaders) : m_mostReaders(mostReaders) {}
 
     std::unique_ptr<CFolderContents> Read(const CNativePath& path);
+    void Forget();
     ReadAheadState GetState();
 
 private:
@@ -408,6 +411,15 @@ void CReadAhead::Finish(const Place& place, std::uint64_t serial,
     Queue(place, std::move(subFolders));
 }
 
+/// Readers amid a folder find their place gone, and drop what they read.
+void CReadAhead::Forget()
+{
+    const std::lock_guard lock(m_mutex);
+    if (!m_plan.empty()) {
+        Clear();
+    }
+}
+
 ReadAheadState CReadAhead::GetState()
 {
     const std::lock_guard lock(m_mutex);
@@ -428,12 +440,24 @@ CReadAhead& TheReadAhead()
     return *readAhead;
 }
 
+bool IsOn()
+{
+    static const bool isOn = CountMostReaders() > 0;
+    return isOn;
+}
+
 }  // namespace
 
 std::unique_ptr<CFolderContents> ReadFolder(const CNativePath& path)
 {
-    static const bool isOn = CountMostReaders() > 0;
-    return isOn && !HasFaultHook() ? TheReadAhead().Read(path) : ReadFolderNow(path);
+    return IsOn() && !HasFaultHook() ? TheReadAhead().Read(path) : ReadFolderNow(path);
+}
+
+void ForgetReadAhead()
+{
+    if (IsOn()) {
+        TheReadAhead().Forget();
+    }
 }
 
 ReadAheadState GetReadAheadState()

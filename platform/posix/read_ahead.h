@@ -13,6 +13,20 @@ namespace pathmoor::posix {
 /// this thread. Null, with `errno` set, when the folder does not open.
 std::unique_ptr<CFolderContents> ReadFolder(const CNativePath& path);
 
+/// Nothing read ahead until now is given later, for it may not show a change that this layer has
+/// just made to files or folders.
+void ForgetReadAhead();
+
+/// Made by each operation that changes files or folders, so that what was read ahead before the
+/// change goes once it is made, whichever way the operation returns.
+class CChangeToFiles {
+public:
+    CChangeToFiles() = default;
+    CChangeToFiles(const CChangeToFiles&) = delete;
+    CChangeToFiles& operator=(const CChangeToFiles&) = delete;
+    ~CChangeToFiles() { ForgetReadAhead(); }
+};
+
 /// For tests: what the read-ahead is doing.
 struct ReadAheadState {
     unsigned mostReaders = 0;  ///< 0 on a machine with too few cores to spare threads.

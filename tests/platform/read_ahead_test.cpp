@@ -116,6 +116,25 @@ void ListTree(const std::wstring& folder, Tree& tree,
     }
 }
 
+/// The listings below the root, which was listed before the change, without the access times,
+/// which a listing itself may change.
+Tree AfterTheRoot(Tree tree)
+{
+    tree.erase(tree.begin());
+    for (auto& [folder, fields] : tree) {
+        for (std::wstring& field : fields) {
+            std::size_t start = 0;
+            for (int i = 0; i < 3 && start != std::wstring::npos; ++i) {
+                start = field.find(L' ', start + 1);
+            }
+            if (start != std::wstring::npos) {
+                field.erase(start, field.find(L' ', start + 1) - start);
+            }
+        }
+    }
+    return tree;
+}
+
 Recorded<std::string> g_calls;
 std::thread::id g_caller;
 
@@ -213,6 +232,55 @@ TEST_F(ReadAhead, FaultHookSeesEveryCallOfEveryListingOnItsCallersThread)
     EXPECT_EQ(listWhileReadingAhead(), first);
     EXPECT_EQ(std::ranges::count(first, "openat"), 1 + 3 + 9 + 27);
     EXPECT_THAT(first, testing::Each(testing::Not(testing::EndsWith("@reader"))));
+}
+
+TEST_F(ReadAhead, AChangeMadeThroughTheLayerShowsInTheNextListing)
+{
+    using Folder = const std::wstring&;
+    struct Change {
+        const char* name;
+        std::function<BOOL(Folder)> make;
+    };
+    const auto writeFile = [](const std::wstring& path, DWORD disposition) {
+        const FileHandle file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, disposition,
+                                          FILE_ATTRIBUTE_NORMAL, nullptr));
+        DWORD written = 0;
+        return file && WriteFile(file.Get(), "more", 4, &written, nullptr);
+    };
+    const std::wstring moved = m_tree.Path(L"1\\moved");
+    const std::vector<Change> changes = {
+        {"a file made", [&](Folder in) { return writeFile(in + L"\\new", CREATE_NEW); }},
+        {"a file written", [&](Folder in) { return writeFile(in + L"\\f", CREATE_ALWAYS); }},
+        {"a file removed", [](Folder in) { return DeleteFileW((in + L"\\f").c_str()); }},
+        {"a file renamed",
+         [](Folder in) { return MoveFileW((in + L"\\f").c_str(), (in + L"\\g").c_str()); }},
+        {"a file copied",
+         [](Folder in) { return CopyFileW((in + L"\\f").c_str(), (in + L"\\g").c_str(), TRUE); }},
+        {"a file made read-only",
+         [](Folder in) {
+             return SetFileAttributesW((in + L"\\f").c_str(), FILE_ATTRIBUTE_READONLY);
+         }},
+        {"a folder made",
+         [](Folder in) { return CreateDirectoryW((in + L"\\new").c_str(), nullptr); }},
+        {"a folder removed", [](Folder in) { return RemoveDirectoryW((in + L"\\0\\0").c_str()); }},
+        {"a folder moved away",
+         [&](Folder in) { return MoveFileW((in + L"\\0").c_str(), moved.c_str()); }},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.name);
+        fs::remove_all(m_root);
+        fs::create_directory(m_root);
+        AddFolders(m_root, 2, 3);
+        fs::remove(m_root / "0/0/0/f");
+        ASSERT_TRUE(WaitUntil(HasNoReaders));
+        Tree readAhead;
+        // Once the folders below the first are read, the change is made in one of them.
+        ListTree(m_tree.Root(), readAhead, [&] {
+            ASSERT_TRUE(WaitUntil([] { return !posix::GetReadAheadState().isBusy; }));
+            ASSERT_TRUE(change.make(m_tree.Path(L"0")));
+        });
+        EXPECT_EQ(AfterTheRoot(readAhead), AfterTheRoot(ListDirectly(m_tree.Root())));
+    }
 }
 
 TEST_F(ReadAhead, CancelledSearchLeavesNoReaderAndNoDescriptor)
