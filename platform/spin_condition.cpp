@@ -1,14 +1,30 @@
 #include "platform/spin_condition.h"
 
-#include <thread>
+#ifdef _WIN32
+#include "platform/win32.h"
+#else
+#include <linux/futex.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <climits>
+#include <ctime>
+#endif
 
 namespace pathmoor {
 namespace {
 
-/// A few microseconds. More only takes time from the other threads when they outnumber the cores.
+/// Real time, which the clock of tests does not stop.
+using RealClock = std::chrono::steady_clock;
+using Nanoseconds = std::chrono::nanoseconds;
+
+/// About ten microseconds, in which a busy walk usually has the next file ready. Yielding after
+/// that would only cost system calls: a waiter that has nothing to do sleeps.
 constexpr int kPauses = 300;
-/// Some tens of microseconds more, in which any thread that has work gets the core.
-constexpr int kYields = 30;
+
+// The system sleeps on the word itself.
+static_assert(sizeof(std::atomic<uint32_t>) == sizeof(uint32_t));
+static_assert(std::atomic<uint32_t>::is_always_lock_free);
 
 void PauseProcessor()
 {
@@ -19,40 +35,69 @@ void PauseProcessor()
 #endif
 }
 
+// Sleeps while `word` holds `seen`, for at most `timeout`. It may return early for no reason.
+// `WakeAll` wakes every thread that sleeps on the word.
+#ifdef _WIN32
+
+void SleepWhileEqual(std::atomic<uint32_t>& word, uint32_t seen, Nanoseconds timeout)
+{
+    const auto milliseconds = std::chrono::ceil<Milliseconds>(timeout);
+    WaitOnAddress(&word, &seen, sizeof seen, static_cast<DWORD>(milliseconds.count()));
+}
+
+void WakeAll(std::atomic<uint32_t>& word)
+{
+    WakeByAddressAll(&word);
+}
+
+#else
+
+void SleepWhileEqual(std::atomic<uint32_t>& word, uint32_t seen, Nanoseconds timeout)
+{
+    const auto seconds = std::chrono::floor<std::chrono::seconds>(timeout);
+    const timespec relative{seconds.count(), (timeout - seconds).count()};
+    syscall(SYS_futex, &word, FUTEX_WAIT_PRIVATE, seen, &relative, nullptr, 0);
+}
+
+void WakeAll(std::atomic<uint32_t>& word)
+{
+    syscall(SYS_futex, &word, FUTEX_WAKE_PRIVATE, INT_MAX, nullptr, nullptr, 0);
+}
+
+#endif
+
 }  // namespace
 
 void CSpinCondition::Notify()
 {
-    // A sleeper counts itself before it looks at the changes, so one of us sees the other.
+    // A sleeper counts itself before the system looks at the changes, so one of us sees the other.
     ++m_changes;
     if (m_sleepers > 0) {
-        std::unique_lock(m_mutex).unlock();
-        m_changed.notify_all();
+        WakeAll(m_changes);
     }
 }
 
 bool CSpinCondition::SpinForChange(uint32_t seen) const
 {
-    for (int round = 0; round < kPauses + kYields; ++round) {
+    for (int round = 0; round < kPauses; ++round) {
         if (m_changes != seen) {
             return true;
         }
-        if (round < kPauses) {
-            PauseProcessor();
-        } else {
-            std::this_thread::yield();
-        }
+        PauseProcessor();
     }
     return false;
 }
 
 bool CSpinCondition::SleepForChange(uint32_t seen, Milliseconds timeout)
 {
-    std::unique_lock lock(m_mutex);
+    const RealClock::time_point deadline = RealClock::now() + timeout;
     ++m_sleepers;
-    const bool changed = m_changed.wait_for(lock, timeout, [&] { return m_changes != seen; });
+    for (Nanoseconds left = timeout; m_changes == seen && left > Nanoseconds::zero();
+         left = deadline - RealClock::now()) {
+        SleepWhileEqual(m_changes, seen, left);
+    }
     --m_sleepers;
-    return changed;
+    return m_changes != seen;
 }
 
 }  // namespace pathmoor

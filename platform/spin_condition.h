@@ -1,9 +1,7 @@
 #pragma once
 
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
-#include <mutex>
 
 #include "platform/clock.h"
 #include "platform/export.h"
@@ -48,9 +46,7 @@ private:
     bool SleepForChange(uint32_t seen, Milliseconds timeout);
 
     std::atomic<uint32_t> m_changes = 0;
-    std::atomic<uint32_t> m_sleepers = 0;  ///< Written under m_mutex.
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
+    std::atomic<uint32_t> m_sleepers = 0;
 };
 
 }  // namespace pathmoor
