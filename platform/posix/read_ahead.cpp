@@ -25,6 +25,7 @@
 
 #include <dirent.h>
 #include <pthread.h>
+#include <sched.h>
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -428,9 +429,12 @@ ReadAheadState CReadAhead::GetState()
     return {m_mostReaders, m_readers, isBusy, m_taken};
 }
 
+/// Of the cores that the process may run on, not all that the machine has.
 unsigned CountMostReaders()
 {
-    return std::min(kMostReaders, std::thread::hardware_concurrency() / kCoresPerReader);
+    cpu_set_t cores;
+    const int count = sched_getaffinity(0, sizeof cores, &cores) == 0 ? CPU_COUNT(&cores) : 1;
+    return std::min(kMostReaders, static_cast<unsigned>(count) / kCoresPerReader);
 }
 
 CReadAhead& TheReadAhead()
