@@ -3,6 +3,8 @@
 
 #include "platform/posix/read_ahead.h"
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -79,6 +81,24 @@ std::wstring Fields(const WIN32_FIND_DATAW& entry)
            L' ' + std::to_wstring(entry.nFileSizeHigh) + L' ' +
            std::to_wstring(entry.nFileSizeLow) + L' ' + std::to_wstring(entry.dwReserved0) + L' ' +
            std::to_wstring(entry.dwReserved1) + L' ' + entry.cAlternateFileName;
+}
+
+/// Sets the times of every entry below `folder`, however long its path, and closes `folder`.
+void SetTimesBelow(int folder, const timespec (&times)[2])
+{
+    DIR* const entries = fdopendir(folder);
+    ASSERT_NE(entries, nullptr);
+    while (const dirent* entry = readdir(entries)) {
+        const std::string_view name = entry->d_name;
+        if (name == "." || name == "..") {
+            continue;
+        }
+        ASSERT_EQ(utimensat(folder, entry->d_name, times, AT_SYMLINK_NOFOLLOW), 0) << name;
+        if (entry->d_type == DT_DIR) {
+            SetTimesBelow(openat(folder, entry->d_name, O_RDONLY | O_DIRECTORY), times);
+        }
+    }
+    closedir(entries);
 }
 
 bool IsPlainFolder(const WIN32_FIND_DATAW& entry)
@@ -181,9 +201,26 @@ protected:
 
 TEST_F(ReadAhead, ListingsReadAheadAreDirectReadsFieldByField)
 {
-    const std::vector<std::string> names = {
-        "same", "SAME", "Same", "a:b",        "new\nline",
-        "\xFF", "dot.", " ",    "\U0001F600", std::string(NAME_MAX, 'n')};
+    const std::vector<std::string> names = {"same",
+                                            "SAME",
+                                            "Same",
+                                            "\u00E9",
+                                            "\u00C9",
+                                            "a:b",
+                                            "a\uF03Ab",
+                                            "a\\b",
+                                            "*",
+                                            "?",
+                                            "new\nline",
+                                            "\xFF",
+                                            "\xED\xA0\x80",
+                                            "dot.",
+                                            "dot",
+                                            " ",
+                                            "NUL",
+                                            "\U0001F600",
+                                            std::string(NAME_MAX, 'n'),
+                                            std::string(NAME_MAX, 'N')};
     for (const std::string& name : names) {
         const fs::path folder = m_root / name;
         fs::create_directories(folder / "deep/er/est");
@@ -195,11 +232,17 @@ TEST_F(ReadAhead, ListingsReadAheadAreDirectReadsFieldByField)
         fs::create_symlink("nowhere", folder / "dangling");
         ASSERT_EQ(mkfifo((folder / "fifo").c_str(), S_IRWXU), 0);
     }
+    // Folders below the longest path that a call takes, made from their end.
+    const std::string longName(200, 'd');
+    fs::create_directories(m_root / "long/f");
+    for (std::size_t length = 0; length <= PATH_MAX; length += longName.size() + 1) {
+        fs::create_directory(m_root / "outer");
+        fs::rename(m_root / "long", m_root / "outer" / longName);
+        fs::rename(m_root / "outer", m_root / "long");
+    }
     // Reading a folder then changes none of the times that a listing gives.
     const timespec times[] = {{time(nullptr) + 3600, 0}, {time(nullptr) - 3600, 0}};
-    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(m_root)) {
-        ASSERT_EQ(utimensat(AT_FDCWD, entry.path().c_str(), times, AT_SYMLINK_NOFOLLOW), 0);
-    }
+    SetTimesBelow(open(m_root.c_str(), O_RDONLY | O_DIRECTORY), times);
 
     const Tree direct = ListDirectly(m_tree.Root());
     const std::size_t takenBefore = posix::GetReadAheadState().taken;
