@@ -18,6 +18,7 @@
 // - A reader follows no link and enters no mount point: where the walk crosses one, it reads that
 //   folder itself. A reader holds descriptors only while it reads one folder. Once the walk has
 //   asked for nothing for `kQuiet`, the readers end and the plan goes.
+// - A forked child begins with no readers and no plan, whatever the parent's readers were amid.
 // - Faults: the read-ahead is off while a fault hook is installed, and its readers are hidden from
 //   the hook, so that the hook sees every call of every listing, on the caller's thread, in order.
 
@@ -150,6 +151,12 @@ std::unique_ptr<CFolderContents> ReadAhead(const std::string& path)
 class CReadAhead {
 public:
     explicit CReadAhead(unsigned mostReaders) : m_mostReaders(mostReaders) {}
+
+    /// A forked child has none of the readers: it starts from an empty plan, with none of the
+    /// folders that they were amid, and with the lock free.
+    void BeforeFork() { m_mutex.lock(); }
+    void AfterForkInParent() { m_mutex.unlock(); }
+    void AfterForkInChild();
 
     std::unique_ptr<CFolderContents> Read(const CNativePath& path);
     void Forget();
@@ -421,6 +428,15 @@ void CReadAhead::Forget()
     }
 }
 
+void CReadAhead::AfterForkInChild()
+{
+    m_readers = 0;
+    m_reading = 0;
+    m_isWindowFull = false;
+    Clear();
+    m_mutex.unlock();
+}
+
 ReadAheadState CReadAhead::GetState()
 {
     const std::lock_guard lock(m_mutex);
@@ -440,7 +456,13 @@ unsigned CountMostReaders()
 CReadAhead& TheReadAhead()
 {
     // It outlives the static objects, for readers may still run while they are destroyed.
-    static CReadAhead* const readAhead = new CReadAhead(CountMostReaders());
+    static CReadAhead* const readAhead = [] {
+        auto* made = new CReadAhead(CountMostReaders());
+        pthread_atfork([] { TheReadAhead().BeforeFork(); },
+                       [] { TheReadAhead().AfterForkInParent(); },
+                       [] { TheReadAhead().AfterForkInChild(); });
+        return made;
+    }();
     return *readAhead;
 }
 

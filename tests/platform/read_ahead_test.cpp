@@ -6,6 +6,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -349,6 +350,37 @@ TEST_F(ReadAhead, CancelledSearchLeavesNoReaderAndNoDescriptor)
     EXPECT_TRUE(wereReading);
     ASSERT_TRUE(WaitUntil(HasNoReaders));
     EXPECT_EQ(CountDescriptors(), descriptors);
+}
+
+TEST_F(ReadAhead, AProcessForkedWhileFoldersAreReadListsThemAll)
+{
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "The sanitizers' own locks and threads do not survive a fork amid reading";
+#endif
+    constexpr int kFiles = 5000;
+    constexpr unsigned kChildSeconds = 5;
+    for (const char* folder : {"big", "later"}) {
+        fs::create_directory(m_root / folder);
+    }
+    for (int i = 0; i < kFiles; ++i) {
+        std::ofstream(m_root / "big" / std::to_string(i));
+    }
+    WIN32_FIND_DATAW found;
+    // The readers start on the sub-folders, and the process forks while they read.
+    FindClose(FindFirstFileExW(m_tree.Path(L"*.*").c_str(), FindExInfoBasic, &found,
+                               FindExSearchNameMatch, nullptr, 0));
+    const pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        alarm(kChildSeconds);
+        Tree tree;
+        ListTree(m_tree.Root(), tree);
+        _exit(tree.size() == 3 && tree[1].second.size() == kFiles + 3 ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status)) << "The child hangs";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 }  // namespace
