@@ -141,7 +141,10 @@ std::unique_ptr<CFolderContents> ReadAhead(const std::string& path)
         return nullptr;
     }
     auto contents = std::make_unique<CFolderContents>(std::move(folder));
-    if (contents->Names().Error() != 0) {
+    const CFolderNames& names = contents->Names();
+    // A folder too large to be held is left to the walk, which a cancel stops between its entries.
+    const std::size_t described = names.Entries().size() * sizeof(WIN32_FILE_ATTRIBUTE_DATA);
+    if (names.Error() != 0 || names.MemorySize() + described > kBudget) {
         return nullptr;
     }
     contents->DescribeAll();
@@ -231,13 +234,14 @@ std::unique_ptr<CFolderContents> CReadAhead::Read(const CNativePath& path)
     }
     std::unique_ptr<CFolderContents> contents = Take(folder->second);
     const Place place = folder->first;
-    const bool isQueued = folder->second.stage == Stage::kRead;
+    // The sub-folders of a folder that was read are in the plan already.
+    const bool wasRead = folder->second.stage == Stage::kRead;
     Erase(m_plan.begin(), std::next(folder));
     if (contents) {
         ++m_taken;
         return contents;
     }
-    return ReadNow(lock, path, isQueued ? std::nullopt : std::optional(place));
+    return ReadNow(lock, path, wasRead ? std::nullopt : std::optional(place));
 }
 
 std::unique_ptr<CFolderContents> CReadAhead::Take(Folder& folder) const
