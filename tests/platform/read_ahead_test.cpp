@@ -22,6 +22,7 @@
 #include "platform/posix/names.h"
 #include "platform/posix/system_call.h"
 #include "platform/text.h"
+#include "support/odd_names.h"
 #include "support/recorded.h"
 #include "support/temp_tree.h"
 #include "support/test_host.h"
@@ -141,11 +142,13 @@ void ListTree(const std::wstring& folder, Tree& tree,
 /// which a listing itself may change.
 Tree AfterTheRoot(Tree tree)
 {
+    // `Fields` writes the name, the attributes and the creation time before the access time.
+    constexpr int kFieldsBeforeAccessTime = 3;
     tree.erase(tree.begin());
     for (auto& [folder, fields] : tree) {
         for (std::wstring& field : fields) {
             std::size_t start = 0;
-            for (int i = 0; i < 3 && start != std::wstring::npos; ++i) {
+            for (int i = 0; i < kFieldsBeforeAccessTime && start != std::wstring::npos; ++i) {
                 start = field.find(L' ', start + 1);
             }
             if (start != std::wstring::npos) {
@@ -202,27 +205,7 @@ protected:
 
 TEST_F(ReadAhead, ListingsReadAheadAreDirectReadsFieldByField)
 {
-    const std::vector<std::string> names = {"same",
-                                            "SAME",
-                                            "Same",
-                                            "\u00E9",
-                                            "\u00C9",
-                                            "a:b",
-                                            "a\uF03Ab",
-                                            "a\\b",
-                                            "*",
-                                            "?",
-                                            "new\nline",
-                                            "\xFF",
-                                            "\xED\xA0\x80",
-                                            "dot.",
-                                            "dot",
-                                            " ",
-                                            "NUL",
-                                            "\U0001F600",
-                                            std::string(NAME_MAX, 'n'),
-                                            std::string(NAME_MAX, 'N')};
-    for (const std::string& name : names) {
+    for (const std::string& name : OddNames()) {
         const fs::path folder = m_root / name;
         fs::create_directories(folder / "deep/er/est");
         fs::create_directory(folder / "empty");

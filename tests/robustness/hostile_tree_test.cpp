@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "cli/command.h"
+#include "support/odd_names.h"
 
 namespace pathmoor::test {
 namespace {
@@ -80,36 +81,10 @@ private:
         m_errors.push_back("pathmoor: tree/" + path + ": " + reason);
     }
 
-    /// Each as a file and as a folder, among them those that differ only in case, and those that
-    /// are spelled as the file layer spells another.
+    /// Each as a file and as a folder.
     void AddOddNames()
     {
-        const Strings names = {"same",
-                               "SAME",
-                               "Same",
-                               "é",
-                               "É",
-                               "a:b",
-                               "a\uF03Ab",
-                               "a\\b",
-                               "*",
-                               "*.*",
-                               "?",
-                               " ",
-                               "dot.",
-                               "dot",
-                               "...",
-                               "-l",
-                               "new\nline",
-                               "\xFF",
-                               "\xED\xA0\x80",
-                               "\U0001F600",
-                               "NUL",
-                               "not-a.lnk",
-                               "<&\">",
-                               std::string(NAME_MAX, 'n'),
-                               std::string(NAME_MAX, 'N')};
-        for (const std::string& name : names) {
+        for (const std::string& name : OddNames()) {
             AddMatch("files/" + name);
             AddMatch("folders/" + name + "/f");
         }
