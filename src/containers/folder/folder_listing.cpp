@@ -6,10 +6,9 @@
 #include <string_view>
 #include <utility>
 
-#include <boost/make_shared.hpp>
-
 #include "common/guard.h"
 #include "common/paths.h"
+#include "common/recycled_blocks.h"
 #include "containers/container_file.h"
 #include "containers/folder/container_dir.h"
 #include "containers/folder/container_shortcut.h"
@@ -81,7 +80,7 @@ public:
         if (m_name == kThisFolder || m_name == kParentFolder) {
             return;
         }
-        Ptr<IContainerItemAttributes> attributes = boost::make_shared<CDirItemAttributes>(entry);
+        Ptr<IContainerItemAttributes> attributes = MakeRecycled<CDirItemAttributes>(entry);
         const bool accepted = m_manager.AcceptItem(&m_folder, attributes);
         if (HasAll(entry.dwFileAttributes, FILE_ATTRIBUTE_DIRECTORY)) {
             HandleFolder(std::move(attributes), entry.dwFileAttributes, accepted);
@@ -163,8 +162,7 @@ private:
     void AddItem(Ptr<IContainerItemAttributes> attributes)
     {
         attributes->SetResultSource(m_manager.GetResultSource());
-        m_sink.AddContainerItem(&m_folder,
-                                boost::make_shared<Item>(m_moniker, std::move(attributes)));
+        m_sink.AddContainerItem(&m_folder, MakeRecycled<Item>(m_moniker, std::move(attributes)));
     }
 
     std::wstring GetEntryPath() const { return JoinExactPath(m_path, m_name); }
