@@ -8,7 +8,6 @@
 
 #include "common/guard.h"
 #include "common/paths.h"
-#include "common/recycled_blocks.h"
 #include "containers/container_file.h"
 #include "containers/folder/container_dir.h"
 #include "containers/folder/container_shortcut.h"
@@ -17,6 +16,7 @@
 #include "pathmoor/library.h"
 #include "platform/handle.h"
 #include "platform/last_error.h"
+#include "platform/recycled_blocks.h"
 
 namespace pathmoor {
 namespace {

@@ -1,4 +1,4 @@
-#include "common/recycled_blocks.h"
+#include "platform/recycled_blocks.h"
 
 #include <algorithm>
 #include <array>
@@ -43,17 +43,19 @@ private:
     std::atomic<int>& m_ended;
 };
 
-// One thread makes objects while others free them, as the walk and the content threads do. Two
+// Two threads make objects while others free them, as the walk and the content threads do. Two
 // live objects in one block would overwrite each other's stamps.
 TEST(RecycledBlocks, ObjectsMadeHereAndFreedElsewhereStayWholeAndEndOnTheirLastReference)
 {
     constexpr int kObjects = 20000;
+    constexpr int kMakingThreads = 2;
     constexpr int kFreeingThreads = 4;
+    constexpr int kKeptEvery = 100;
     std::atomic<int> ended = 0;
     std::mutex lock;
     std::deque<std::pair<int, boost::shared_ptr<CStamped>>> made;
     std::atomic<int> spoilt = 0;
-    std::atomic<bool> done = false;
+    std::atomic<int> making = kMakingThreads;
 
     std::vector<std::thread> freeing;
     for (int thread = 0; thread < kFreeingThreads; ++thread) {
@@ -63,7 +65,7 @@ TEST(RecycledBlocks, ObjectsMadeHereAndFreedElsewhereStayWholeAndEndOnTheirLastR
                 {
                     const std::lock_guard guard(lock);
                     if (made.empty()) {
-                        if (done) {
+                        if (making == 0) {
                             return;
                         }
                         continue;
@@ -75,26 +77,37 @@ TEST(RecycledBlocks, ObjectsMadeHereAndFreedElsewhereStayWholeAndEndOnTheirLastR
             }
         });
     }
-    std::vector<boost::shared_ptr<CStamped>> kept;
-    for (int value = 0; value < kObjects; ++value) {
-        auto object = MakeRecycled<CStamped>(value, ended);
-        if (value % 100 == 0) {
-            kept.push_back(object);
-        }
-        const std::lock_guard guard(lock);
-        made.emplace_back(value, std::move(object));
+    std::array<std::vector<boost::shared_ptr<CStamped>>, kMakingThreads> kept;
+    std::vector<std::thread> makers;
+    for (int maker = 0; maker < kMakingThreads; ++maker) {
+        makers.emplace_back([&, maker] {
+            for (int value = maker; value < kObjects; value += kMakingThreads) {
+                auto object = MakeRecycled<CStamped>(value, ended);
+                if (value % kKeptEvery == maker) {
+                    kept[maker].push_back(object);
+                }
+                const std::lock_guard guard(lock);
+                made.emplace_back(value, std::move(object));
+            }
+            --making;
+        });
     }
-    done = true;
+    for (std::thread& thread : makers) {
+        thread.join();
+    }
     for (std::thread& thread : freeing) {
         thread.join();
     }
 
     EXPECT_EQ(spoilt, 0);
-    EXPECT_EQ(ended, kObjects - static_cast<int>(kept.size()));
-    for (size_t index = 0; index < kept.size(); ++index) {
-        EXPECT_TRUE(kept[index]->Holds(static_cast<int>(index) * 100));
+    const int keptCount = static_cast<int>(kept[0].size() + kept[1].size());
+    EXPECT_EQ(ended, kObjects - keptCount);
+    for (int maker = 0; maker < kMakingThreads; ++maker) {
+        for (size_t index = 0; index < kept[maker].size(); ++index) {
+            EXPECT_TRUE(kept[maker][index]->Holds(static_cast<int>(index) * kKeptEvery + maker));
+        }
     }
-    kept.clear();
+    kept = {};
     EXPECT_EQ(ended, kObjects);
 }
 

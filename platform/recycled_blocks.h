@@ -1,24 +1,25 @@
 #pragma once
 
 // The walking thread makes an item and its attributes for every file, and a content thread frees
-// them. Freed on another thread, such blocks went back under the allocator's lock, for which the
-// walk's own allocations then waited. A recycler keeps blocks of one size: any thread gives one
-// back without a lock, and the thread that makes the next object of that size takes it again.
-// Only memory is recycled: an object still ends, and lets go of all it holds, when its last
-// reference goes.
+// them. On Linux, blocks freed on another thread go back under the C library's arena lock, for
+// which the walk's own allocations then wait. There a recycler keeps blocks of one size: any thread
+// gives one back without a lock, and the thread that makes the next object of that size takes it
+// again. On Windows the heap serves every block, as before. Only memory is recycled: an object
+// still ends, and lets go of all it holds, when its last reference goes.
 
 #include <atomic>
 #include <cstddef>
 #include <memory>
-#include <mutex>
 #include <utility>
 
 #include <boost/make_shared.hpp>
 
+#include "platform/export.h"
+
 namespace pathmoor {
 
 /// Blocks of one size, at most `kMostKept` of them kept. Any thread may call both operations.
-class CBlockRecycler {
+class PATHMOOR_PLATFORM_API CBlockRecycler {
 public:
     /// A few times the files in flight between the walk and the content threads.
     static constexpr size_t kMostKept = 1024;
@@ -39,12 +40,13 @@ private:
     };
 
     static void FreeAll(CFreeBlock* list);
+    void Push(CFreeBlock* block) noexcept;
 
+    // Both lists are only ever swapped whole, never popped in place, so no lock is needed.
     const size_t m_size;
     std::atomic<CFreeBlock*> m_given = nullptr;  ///< Pushed by any thread, taken all at once.
+    std::atomic<CFreeBlock*> m_taken = nullptr;  ///< What the last taker left of what it took.
     std::atomic<size_t> m_kept = 0;              ///< Blocks on both lists.
-    std::mutex m_takeLock;
-    CFreeBlock* m_taken = nullptr;  ///< Guarded by m_takeLock.
 };
 
 /// Allocates single objects of `T` from the recycler of their size, and anything else as usual.
