@@ -35,6 +35,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -434,6 +435,11 @@ void CReadAhead::Forget()
 
 void CReadAhead::AfterForkInChild()
 {
+    // The system still counts the parent's waiting threads among the waiters of each condition, and
+    // a later notification would wait for them to wake. New conditions have none; the old ones own
+    // nothing, and must not be destroyed, for that too waits for the waiters.
+    std::construct_at(&m_wake);
+    std::construct_at(&m_read);
     m_readers = 0;
     m_reading = 0;
     m_isWindowFull = false;

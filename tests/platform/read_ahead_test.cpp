@@ -366,5 +366,33 @@ TEST_F(ReadAhead, AProcessForkedWhileFoldersAreReadListsThemAll)
     EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
+// The readers that wait for work when the process forks are gone in the child, but the system
+// would still count them among the waiters, and wait for them to wake, in a later notification.
+TEST_F(ReadAhead, AProcessForkedWhileReadersWaitListsADeepTree)
+{
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "The sanitizers' own locks and threads do not survive a fork amid reading";
+#endif
+    constexpr std::size_t kFolders = 1 + 3 + 9 + 27;
+    constexpr unsigned kChildSeconds = 5;
+    AddFolders(m_root, 3, 3);
+    WIN32_FIND_DATAW found;
+    FindClose(FindFirstFileExW(m_tree.Path(L"*.*").c_str(), FindExInfoBasic, &found,
+                               FindExSearchNameMatch, nullptr, 0));
+    ASSERT_TRUE(WaitUntil([] { return !posix::GetReadAheadState().isBusy; }));
+    const pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        alarm(kChildSeconds);
+        Tree tree;
+        ListTree(m_tree.Root(), tree);
+        _exit(tree.size() == kFolders ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status)) << "The child hangs";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
 }  // namespace
 }  // namespace pathmoor::test
