@@ -42,8 +42,9 @@ HANDLE CreateFileW(LPCWSTR path, DWORD access, DWORD /*shareMode*/,
         return INVALID_HANDLE_VALUE;
     }
     const bool isWritable = (access & GENERIC_WRITE) != 0;
+    // Any disposition but this may make the file, or empty it, whatever the access.
     std::optional<CChangeToFiles> changing;
-    if (isWritable) {
+    if (isWritable || disposition != OPEN_EXISTING) {
         changing.emplace();
     }
     CNativePath native(path);

@@ -277,6 +277,12 @@ TEST_F(ReadAhead, AChangeMadeThroughTheLayerShowsInTheNextListing)
     const std::wstring moved = m_tree.Path(L"1\\moved");
     const std::vector<Change> changes = {
         {"a file made", [&](Folder in) { return writeFile(in + L"\\new", CREATE_NEW); }},
+        {"a file made only to be read",
+         [](Folder in) {
+             const FileHandle file(CreateFileW((in + L"\\new").c_str(), GENERIC_READ, 0, nullptr,
+                                               CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+             return bool(file);
+         }},
         {"a file written", [&](Folder in) { return writeFile(in + L"\\f", CREATE_ALWAYS); }},
         {"a file removed", [](Folder in) { return DeleteFileW((in + L"\\f").c_str()); }},
         {"a file renamed",
