@@ -5,11 +5,13 @@
 #include <cerrno>
 
 #include "platform/posix/names.h"
+#include "platform/posix/read_ahead.h"
 
 namespace pathmoor {
 
 HRESULT CreatePrivateFolder(const std::wstring& path)
 {
+    const posix::CChangeToFiles changing;
     const std::string nativePath = ToNativePath(path);
     if (mkdir(nativePath.c_str(), S_IRWXU) != 0) {
         return HRESULT_FROM_WIN32(ToWindowsError(errno));

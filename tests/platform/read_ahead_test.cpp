@@ -21,6 +21,7 @@
 #include "platform/handle.h"
 #include "platform/posix/names.h"
 #include "platform/posix/system_call.h"
+#include "platform/private_folder.h"
 #include "platform/text.h"
 #include "support/odd_names.h"
 #include "support/recorded.h"
@@ -295,6 +296,8 @@ TEST_F(ReadAhead, AChangeMadeThroughTheLayerShowsInTheNextListing)
          }},
         {"a folder made",
          [](Folder in) { return CreateDirectoryW((in + L"\\new").c_str(), nullptr); }},
+        {"a private folder made",
+         [](Folder in) { return SUCCEEDED(CreatePrivateFolder(in + L"\\new")); }},
         {"a folder removed", [](Folder in) { return RemoveDirectoryW((in + L"\\0\\0").c_str()); }},
         {"a folder moved away",
          [&](Folder in) { return MoveFileW((in + L"\\0").c_str(), moved.c_str()); }},
