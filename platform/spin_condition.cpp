@@ -1,6 +1,8 @@
 #include "platform/spin_condition.h"
 
 #ifdef _WIN32
+#include <cstddef>
+
 #include "platform/win32.h"
 #else
 #include <linux/futex.h>
@@ -39,15 +41,41 @@ void PauseProcessor()
 // `WakeAll` wakes every thread that sleeps on the word.
 #ifdef _WIN32
 
+// Windows 8 and later could sleep on the word itself, but the library runs on older systems too.
+// So a few locks and conditions serve every word, each the one that its address falls on.
+struct CParking {
+    SRWLOCK lock = SRWLOCK_INIT;
+    CONDITION_VARIABLE changed = CONDITION_VARIABLE_INIT;
+};
+
+constexpr std::size_t kParkings = 64;
+
+CParking& ParkingOf(const std::atomic<uint32_t>& word)
+{
+    static CParking parkings[kParkings];
+    return parkings[reinterpret_cast<std::uintptr_t>(&word) / sizeof word % kParkings];
+}
+
 void SleepWhileEqual(std::atomic<uint32_t>& word, uint32_t seen, Nanoseconds timeout)
 {
     const auto milliseconds = std::chrono::ceil<Milliseconds>(timeout);
-    WaitOnAddress(&word, &seen, sizeof seen, static_cast<DWORD>(milliseconds.count()));
+    CParking& parking = ParkingOf(word);
+    AcquireSRWLockExclusive(&parking.lock);
+    if (word == seen) {
+        SleepConditionVariableSRW(&parking.changed, &parking.lock,
+                                  static_cast<DWORD>(milliseconds.count()), 0);
+    }
+    ReleaseSRWLockExclusive(&parking.lock);
 }
 
 void WakeAll(std::atomic<uint32_t>& word)
 {
-    WakeByAddressAll(&word);
+    // A sleeper looks at the word under the lock: once the lock has been taken after the change,
+    // each sleeper has either seen it or is waiting on the condition.
+    CParking& parking = ParkingOf(word);
+    AcquireSRWLockExclusive(&parking.lock);
+    ReleaseSRWLockExclusive(&parking.lock);
+    WakeAllConditionVariable(&parking.changed);
 }
 
 #else
