@@ -58,6 +58,10 @@ using Time = std::chrono::steady_clock::time_point;
 
 constexpr std::chrono::milliseconds kLifetime{100};
 constexpr std::chrono::milliseconds kQuiet{100};
+/// How long the walk waits for a reader amid its folder before it reads the folder itself. A
+/// reader describes every entry before it hands the listing over, while the walk describes one at
+/// a time and may stop for a cancel between them: on a slow file system that keeps a cancel prompt.
+constexpr std::chrono::milliseconds kPatience{100};
 constexpr std::size_t kWindow = 1024;
 constexpr std::size_t kBudget = std::size_t{4} << 20;
 
@@ -184,7 +188,7 @@ private:
         bool operator()(Plan::iterator a, Plan::iterator b) const { return a->first < b->first; }
     };
 
-    /// The folder that the walk asks for, once no reader reads it.
+    /// The folder that the walk asks for, once no reader reads it or `kPatience` has passed.
     Plan::iterator Await(std::unique_lock<std::mutex>& lock, const std::string& path);
     /// Its listing, when it has one that is fresh.
     std::unique_ptr<CFolderContents> Take(Folder& folder) const;
@@ -277,8 +281,10 @@ CReadAhead::Plan::iterator CReadAhead::Await(std::unique_lock<std::mutex>& lock,
     }
     const std::uint64_t serial = found->second->second.serial;
     Plan::iterator folder = found->second;
-    while (folder != m_plan.end() && folder->second.stage == Stage::kReading) {
-        m_read.wait(lock);
+    const Time deadline = Now() + kPatience;
+    for (bool isLate = false;
+         !isLate && folder != m_plan.end() && folder->second.stage == Stage::kReading;) {
+        isLate = m_read.wait_until(lock, deadline) == std::cv_status::timeout;
         folder = Find(path, serial);
     }
     return folder;
