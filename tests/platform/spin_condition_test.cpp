@@ -3,9 +3,12 @@
 
 #include "platform/spin_condition.h"
 
+#include <array>
 #include <atomic>
 #include <future>
+#include <span>
 #include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -47,6 +50,40 @@ TEST(SpinCondition, ASleeperWakesAtTheNotification)
     condition.Notify();
     EXPECT_TRUE(waiter.get());
     EXPECT_LT(RealClock::now() - notified, kLost / 2);
+}
+
+/// Conditions side by side may share the place where the system keeps their sleepers, so the
+/// notifications of the others wake a sleeper too: it must sleep on until its own time-out.
+TEST(SpinCondition, OtherConditionsNotificationsDoNotEndAWait)
+{
+    constexpr int kNeighbours = 128;
+    std::array<CSpinCondition, kNeighbours + 1> conditions;
+    CSpinCondition& quiet = conditions.front();
+    std::atomic<bool> stop = false;
+    std::vector<std::future<void>> sleepers;
+    for (CSpinCondition& neighbour : std::span(conditions).subspan(1)) {
+        sleepers.push_back(std::async(
+            std::launch::async, [&] { neighbour.Wait(kAsleep, [&] { return stop.load(); }); }));
+    }
+    auto notifier = std::async(std::launch::async, [&] {
+        while (!stop) {
+            for (CSpinCondition& neighbour : std::span(conditions).subspan(1)) {
+                neighbour.Notify();
+            }
+        }
+    });
+    std::this_thread::sleep_for(kAsleep);
+
+    for (int wait = 0; wait < 3; ++wait) {
+        const auto start = RealClock::now();
+        EXPECT_FALSE(quiet.WaitFor(kAsleep, [] { return false; }));
+        EXPECT_GE(RealClock::now() - start, kAsleep);
+    }
+    stop = true;
+    notifier.get();
+    for (std::future<void>& sleeper : sleepers) {
+        EXPECT_EQ(sleeper.wait_for(kLost), std::future_status::ready);
+    }
 }
 
 /// Two threads take turns, and pause now and then, so that each finds the other at every stage of
