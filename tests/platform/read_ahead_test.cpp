@@ -5,15 +5,20 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
+#include <atomic>
 #include <chrono>
 #include <climits>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <thread>
 
 #include <gmock/gmock.h>
@@ -159,6 +164,40 @@ Tree AfterTheRoot(Tree tree)
     }
     return tree;
 }
+
+/// Readers held amid a folder, as by a file system that answers slowly. This program's `statx`
+/// stands in for the C library's for every caller in the process, and holds each reader that calls
+/// it while told to; the walk's own calls pass.
+std::atomic<bool> g_areReadersHeld = false;
+std::atomic<int> g_heldReaders = 0;
+
+bool IsReader()
+{
+    std::array<char, 16> name{};
+    return pthread_getname_np(pthread_self(), name.data(), name.size()) == 0 &&
+           std::string_view(name.data()) == kReaderName;
+}
+
+}  // namespace
+}  // namespace pathmoor::test
+
+extern "C" __attribute__((visibility("default"))) int statx(
+    int folder, const char* __restrict path, int flags, unsigned int mask,
+    struct statx* __restrict status) noexcept
+{
+    using namespace pathmoor::test;
+    if (g_areReadersHeld && IsReader()) {
+        ++g_heldReaders;
+        while (g_areReadersHeld) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        --g_heldReaders;
+    }
+    return static_cast<int>(syscall(SYS_statx, folder, path, flags, mask, status));
+}
+
+namespace pathmoor::test {
+namespace {
 
 Recorded<std::string> g_calls;
 std::thread::id g_caller;
@@ -317,6 +356,39 @@ TEST_F(ReadAhead, AChangeMadeThroughTheLayerShowsInTheNextListing)
         });
         EXPECT_EQ(AfterTheRoot(readAhead), AfterTheRoot(ListDirectly(m_tree.Root())));
     }
+}
+
+TEST_F(ReadAhead, TheWalkReadsAFolderItselfWhileAReaderIsHeldAmidIt)
+{
+    // Far more than the walk waits for a reader amid a folder.
+    constexpr std::chrono::seconds kHeld{5};
+    AddFolders(m_root, 2, 3);
+    const Tree direct = ListDirectly(m_tree.Root());
+    const std::ptrdiff_t descriptors = CountDescriptors();
+    const std::size_t takenBefore = posix::GetReadAheadState().taken;
+
+    g_areReadersHeld = true;
+    auto release = std::async(std::launch::async, [&] {
+        const auto end = std::chrono::steady_clock::now() + kHeld;
+        while (g_areReadersHeld && std::chrono::steady_clock::now() < end) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        g_areReadersHeld = false;
+    });
+    const auto start = std::chrono::steady_clock::now();
+    Tree readAhead;
+    ListTree(m_tree.Root(), readAhead,
+             [] { ASSERT_TRUE(WaitUntil([] { return g_heldReaders > 0; })); });
+    const auto listed = std::chrono::steady_clock::now() - start;
+    EXPECT_GT(g_heldReaders, 0);
+    g_areReadersHeld = false;
+    release.get();
+
+    EXPECT_LT(listed, kHeld);
+    EXPECT_EQ(AfterTheRoot(readAhead), AfterTheRoot(direct));
+    EXPECT_EQ(posix::GetReadAheadState().taken, takenBefore);
+    ASSERT_TRUE(WaitUntil(HasNoReaders));
+    EXPECT_EQ(CountDescriptors(), descriptors);
 }
 
 TEST_F(ReadAhead, CancelledSearchLeavesNoReaderAndNoDescriptor)
