@@ -18,6 +18,9 @@ set(CMAKE_LINK_DEPENDS_NO_SHARED ON)
 
 if(WIN32)
     set(CMAKE_SHARED_LIBRARY_PREFIX "")
+    # Windows 7, the oldest system the DLL loads on: nothing newer is declared, so nothing newer is
+    # called by mistake.
+    add_compile_definitions(_WIN32_WINNT=0x0601)
     # Templates overflow the 32,767 sections of a plain object file.
     add_compile_options(-Wa,-mbig-obj)
 endif()

@@ -24,7 +24,7 @@ using Nanoseconds = std::chrono::nanoseconds;
 /// that would only cost system calls: a waiter that has nothing to do sleeps.
 constexpr int kPauses = 300;
 
-// The system sleeps on the word itself.
+// On Linux the system sleeps on the word itself.
 static_assert(sizeof(std::atomic<uint32_t>) == sizeof(uint32_t));
 static_assert(std::atomic<uint32_t>::is_always_lock_free);
 
@@ -48,12 +48,16 @@ struct CParking {
     CONDITION_VARIABLE changed = CONDITION_VARIABLE_INIT;
 };
 
-constexpr std::size_t kParkings = 64;
+constexpr int kParkingBits = 6;
 
+/// Words lie at a few set offsets within objects that are aligned alike, so all the address's bits
+/// are mixed into the choice.
 CParking& ParkingOf(const std::atomic<uint32_t>& word)
 {
-    static CParking parkings[kParkings];
-    return parkings[reinterpret_cast<std::uintptr_t>(&word) / sizeof word % kParkings];
+    constexpr uint64_t kMixer = 0x9E3779B97F4A7C15;
+    static CParking parkings[1 << kParkingBits];
+    const uint64_t address = reinterpret_cast<std::uintptr_t>(&word);
+    return parkings[address * kMixer >> (64 - kParkingBits)];
 }
 
 void SleepWhileEqual(std::atomic<uint32_t>& word, uint32_t seen, Nanoseconds timeout)

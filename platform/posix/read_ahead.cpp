@@ -61,7 +61,8 @@ constexpr std::chrono::milliseconds kQuiet{100};
 /// How long the walk waits for a reader amid its folder before it reads the folder itself. A
 /// reader describes every entry before it hands the listing over, while the walk describes one at
 /// a time and may stop for a cancel between them: on a slow file system that keeps a cancel prompt.
-constexpr std::chrono::milliseconds kPatience{100};
+/// Shorter than `kQuiet`, so that the readers do not end while the walk still waits.
+constexpr std::chrono::milliseconds kPatience{50};
 constexpr std::size_t kWindow = 1024;
 constexpr std::size_t kBudget = std::size_t{4} << 20;
 
