@@ -54,6 +54,7 @@ constexpr int kParkingBits = 6;
 /// are mixed into the choice.
 CParking& ParkingOf(const std::atomic<uint32_t>& word)
 {
+    // 2^64 over the golden ratio: it spreads nearby addresses over the top bits.
     constexpr uint64_t kMixer = 0x9E3779B97F4A7C15;
     static CParking parkings[1 << kParkingBits];
     const uint64_t address = reinterpret_cast<std::uintptr_t>(&word);

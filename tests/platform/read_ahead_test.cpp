@@ -230,6 +230,32 @@ protected:
         }
     }
 
+    /// Lists the root alone, which sets the readers on its sub-folders.
+    void ListTheRoot() const
+    {
+        WIN32_FIND_DATAW found;
+        FindClose(FindFirstFileExW(m_tree.Path(L"*.*").c_str(), FindExInfoBasic, &found,
+                                   FindExSearchNameMatch, nullptr, 0));
+    }
+
+    /// Forks, and expects the child to list the whole tree, as `isWhole` judges it, in good time.
+    void ExpectAForkedChildToList(const std::function<bool(const Tree&)>& isWhole) const
+    {
+        constexpr unsigned kChildSeconds = 5;
+        const pid_t child = fork();
+        ASSERT_NE(child, -1);
+        if (child == 0) {
+            alarm(kChildSeconds);
+            Tree tree;
+            ListTree(m_tree.Root(), tree);
+            _exit(isWhole(tree) ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status)) << "The child hangs";
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+    }
+
     static Tree ListDirectly(const std::wstring& root)
     {
         posix::SetFaultHook([](std::string_view) { return 0; });
@@ -282,10 +308,8 @@ TEST_F(ReadAhead, FaultHookSeesEveryCallOfEveryListingOnItsCallersThread)
     AddFolders(m_root, 3, 3);
     g_caller = std::this_thread::get_id();
     const auto listWhileReadingAhead = [&] {
-        WIN32_FIND_DATAW found;
         // The readers start on the sub-folders, and the hook comes while they read.
-        FindClose(FindFirstFileExW(m_tree.Path(L"*.*").c_str(), FindExInfoBasic, &found,
-                                   FindExSearchNameMatch, nullptr, 0));
+        ListTheRoot();
         posix::SetFaultHook(RecordCall);
         const std::size_t takenBefore = posix::GetReadAheadState().taken;
         Tree tree;
@@ -422,29 +446,16 @@ TEST_F(ReadAhead, AProcessForkedWhileFoldersAreReadListsThemAll)
     GTEST_SKIP() << "The sanitizers' own locks and threads do not survive a fork amid reading";
 #endif
     constexpr int kFiles = 5000;
-    constexpr unsigned kChildSeconds = 5;
     for (const char* folder : {"big", "later"}) {
         fs::create_directory(m_root / folder);
     }
     for (int i = 0; i < kFiles; ++i) {
         std::ofstream(m_root / "big" / std::to_string(i));
     }
-    WIN32_FIND_DATAW found;
     // The readers start on the sub-folders, and the process forks while they read.
-    FindClose(FindFirstFileExW(m_tree.Path(L"*.*").c_str(), FindExInfoBasic, &found,
-                               FindExSearchNameMatch, nullptr, 0));
-    const pid_t child = fork();
-    ASSERT_NE(child, -1);
-    if (child == 0) {
-        alarm(kChildSeconds);
-        Tree tree;
-        ListTree(m_tree.Root(), tree);
-        _exit(tree.size() == 3 && tree[1].second.size() == kFiles + 3 ? 0 : 1);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFEXITED(status)) << "The child hangs";
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    ListTheRoot();
+    ExpectAForkedChildToList(
+        [](const Tree& tree) { return tree.size() == 3 && tree[1].second.size() == kFiles + 3; });
 }
 
 // The readers that wait for work when the process forks are gone in the child, but the system
@@ -455,24 +466,10 @@ TEST_F(ReadAhead, AProcessForkedWhileReadersWaitListsADeepTree)
     GTEST_SKIP() << "The sanitizers' own locks and threads do not survive a fork amid reading";
 #endif
     constexpr std::size_t kFolders = 1 + 3 + 9 + 27;
-    constexpr unsigned kChildSeconds = 5;
     AddFolders(m_root, 3, 3);
-    WIN32_FIND_DATAW found;
-    FindClose(FindFirstFileExW(m_tree.Path(L"*.*").c_str(), FindExInfoBasic, &found,
-                               FindExSearchNameMatch, nullptr, 0));
+    ListTheRoot();
     ASSERT_TRUE(WaitUntil([] { return !posix::GetReadAheadState().isBusy; }));
-    const pid_t child = fork();
-    ASSERT_NE(child, -1);
-    if (child == 0) {
-        alarm(kChildSeconds);
-        Tree tree;
-        ListTree(m_tree.Root(), tree);
-        _exit(tree.size() == kFolders ? 0 : 1);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFEXITED(status)) << "The child hangs";
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    ExpectAForkedChildToList([](const Tree& tree) { return tree.size() == kFolders; });
 }
 
 }  // namespace
