@@ -43,11 +43,11 @@ HANDLE CreateFileW(LPCWSTR path, DWORD access, DWORD /*shareMode*/,
     }
     const bool isWritable = (access & GENERIC_WRITE) != 0;
     // Any disposition but this may make the file, or empty it, whatever the access.
+    CNativePath native(path);
     std::optional<CChangeToFiles> changing;
     if (isWritable || disposition != OPEN_EXISTING) {
-        changing.emplace();
+        changing.emplace(native.Text());
     }
-    CNativePath native(path);
     const bool allowFolder = (flagsAndAttributes & FILE_FLAG_BACKUP_SEMANTICS) != 0;
     struct stat status;
     CDescriptor file = OpenChecked(native, ToOpenFlags(access, disposition), allowFolder, status);
@@ -66,7 +66,7 @@ BOOL CloseHandle(HANDLE file)
     // What was written shows in a listing of the folder once the file is closed.
     std::optional<CChangeToFiles> changing;
     if (owner->isWritable) {
-        changing.emplace();
+        changing.emplace(owner->path);
     }
     return Close(std::move(owner->descriptor));
 }

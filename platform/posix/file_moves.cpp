@@ -150,15 +150,16 @@ using namespace pathmoor::posix;
 
 BOOL CopyFileW(LPCWSTR from, LPCWSTR to, BOOL failIfExists)
 {
-    const CChangeToFiles changing;
-    return Copy(CNativePath(from), CNativePath(to), !failIfExists);
+    const CNativePath target(to);
+    const CChangeToFiles changing(target.Text());
+    return Copy(CNativePath(from), target, !failIfExists);
 }
 
 BOOL MoveFileExW(LPCWSTR from, LPCWSTR to, DWORD flags)
 {
-    const CChangeToFiles changing;
     const CNativePath source(from);
     const CNativePath target(to);
+    const CChangeToFiles changing(source.Text(), target.Text());
     const bool replace = (flags & MOVEFILE_REPLACE_EXISTING) != 0 || source.Text() == target.Text();
     if (!replace && IsTakenIgnoringCase(source, target)) {
         return Fail(ERROR_ALREADY_EXISTS);

@@ -101,8 +101,8 @@ DWORD GetFileAttributesW(LPCWSTR path)
 
 BOOL SetFileAttributesW(LPCWSTR path, DWORD attributes)
 {
-    const CChangeToFiles changing;
     const CNativePath native(path);
+    const CChangeToFiles changing(native.Text());
     struct stat status;
     if (!native.Stat(status)) {
         return native.Fail();

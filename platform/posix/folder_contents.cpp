@@ -17,8 +17,8 @@ WIN32_FILE_ATTRIBUTE_DATA DescribeByType(const FolderEntry& entry)
 
 }  // namespace
 
-CFolderContents::CFolderContents(CDescriptor folder)
-    : m_folder(std::move(folder)), m_names(m_folder.Get())
+CFolderContents::CFolderContents(CDescriptor folder, const ShouldStop& shouldStop)
+    : m_folder(std::move(folder)), m_names(m_folder.Get(), shouldStop)
 {}
 
 bool CFolderContents::Describe(std::size_t entry, WIN32_FILE_ATTRIBUTE_DATA& data) const
@@ -30,15 +30,25 @@ bool CFolderContents::Describe(std::size_t entry, WIN32_FILE_ATTRIBUTE_DATA& dat
     return data.dwFileAttributes != INVALID_FILE_ATTRIBUTES;
 }
 
-void CFolderContents::DescribeAll()
+bool CFolderContents::DescribeAll(const ShouldStop& shouldStop)
 {
     m_described.resize(m_names.Entries().size());
+    const std::size_t size = MemorySize();
     for (std::size_t i = 0; i < m_described.size(); ++i) {
+        if (shouldStop(size)) {
+            return false;
+        }
         if (!DescribeNow(m_names.Entries()[i], m_described[i])) {
             m_described[i].dwFileAttributes = INVALID_FILE_ATTRIBUTES;
         }
     }
     m_folder = CDescriptor();
+    return true;
+}
+
+std::size_t CFolderContents::DescribedSize() const
+{
+    return m_names.Entries().size() * sizeof(WIN32_FILE_ATTRIBUTE_DATA);
 }
 
 std::size_t CFolderContents::MemorySize() const

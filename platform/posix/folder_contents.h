@@ -17,15 +17,19 @@ namespace pathmoor::posix {
 class CFolderContents {
 public:
     /// Reads all the names of `folder` at once.
-    explicit CFolderContents(CDescriptor folder);
+    explicit CFolderContents(CDescriptor folder, const ShouldStop& shouldStop = nullptr);
 
     const CFolderNames& Names() const { return m_names; }
 
     /// False for an entry that is left out: one that has gone since its name was read.
     bool Describe(std::size_t entry, WIN32_FILE_ATTRIBUTE_DATA& data) const;
 
-    /// Describes every entry now, and closes the folder.
-    void DescribeAll();
+    /// Describes every entry now, and closes the folder. False when `shouldStop` broke it off
+    /// between two entries.
+    bool DescribeAll(const ShouldStop& shouldStop);
+
+    /// The bytes that `DescribeAll` will add.
+    std::size_t DescribedSize() const;
 
     std::size_t MemorySize() const;
 

@@ -4,6 +4,7 @@
 #include <sys/types.h>
 
 #include <array>
+#include <cerrno>
 #include <cstddef>
 #include <cstring>
 #include <limits>
@@ -32,7 +33,7 @@ Field ReadField(const char* address)
 
 }  // namespace
 
-CFolderNames::CFolderNames(int folder)
+CFolderNames::CFolderNames(int folder, const ShouldStop& shouldStop)
 {
     // Most folders fill little of a block, and a small copy is far cheaper to allocate.
     std::array<char, kBlockSize> block;
@@ -45,6 +46,10 @@ CFolderNames::CFolderNames(int folder)
             break;
         }
         AddEntries(m_records.emplace_back(block.data(), block.data() + size).data(), size);
+        if (shouldStop && shouldStop(MemorySize())) {
+            m_error = ECANCELED;
+            break;
+        }
     }
     RankByCase(m_entries);
 }

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -13,11 +14,16 @@ struct FolderEntry {
     unsigned char type;      ///< A `DT_` value.
 };
 
+/// Asked between the steps of reading a folder ahead, with the bytes that the reading holds so far:
+/// whether to stop it.
+using ShouldStop = std::function<bool(std::size_t bytes)>;
+
 /// All the names of one folder. They are read at once, because a name's case rank depends on
 /// names that may come after it.
 class CFolderNames {
 public:
-    explicit CFolderNames(int folder);
+    /// Breaks off with `ECANCELED` when `shouldStop` says so, between two reads of names.
+    explicit CFolderNames(int folder, const ShouldStop& shouldStop = nullptr);
 
     const std::vector<FolderEntry>& Entries() const { return m_entries; }
 

@@ -14,8 +14,8 @@ using namespace pathmoor::posix;
 
 BOOL DeleteFileW(LPCWSTR path)
 {
-    const CChangeToFiles changing;
     const CNativePath native(path);
+    const CChangeToFiles changing(native.Text());
     struct stat status;
     if (!native.Stat(status)) {
         return native.Fail();
@@ -28,8 +28,8 @@ BOOL DeleteFileW(LPCWSTR path)
 
 BOOL CreateDirectoryW(LPCWSTR path, SECURITY_ATTRIBUTES* /*security*/)
 {
-    const CChangeToFiles changing;
     const CNativePath native(path);
+    const CChangeToFiles changing(native.Text());
     const auto make = [](int folder, const char* rest) {
         return mkdirat(folder, rest, ACCESSPERMS);
     };
@@ -38,8 +38,8 @@ BOOL CreateDirectoryW(LPCWSTR path, SECURITY_ATTRIBUTES* /*security*/)
 
 BOOL RemoveDirectoryW(LPCWSTR path)
 {
-    const CChangeToFiles changing;
     const CNativePath native(path);
+    const CChangeToFiles changing(native.Text(), CChangeToFiles::Kind::kFolderGoes);
     WIN32_FILE_ATTRIBUTE_DATA data;
     if (!Describe(native, data)) {
         return FALSE;

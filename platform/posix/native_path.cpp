@@ -1,6 +1,7 @@
 #include "platform/posix/native_path.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 
 #include "platform/posix/names.h"
@@ -85,6 +86,22 @@ BOOL CNativePath::Fail() const
     const int error = errno;
     return posix::Fail(error == ENOENT && !HasParent() ? ERROR_PATH_NOT_FOUND
                                                        : ToWindowsError(error));
+}
+
+std::string ToAbsolutePath(const std::string& nativePath)
+{
+    if (nativePath.starts_with('/')) {
+        return nativePath;
+    }
+    std::array<char, PATH_MAX> folder;
+    if (getcwd(folder.data(), folder.size()) == nullptr || folder[0] != '/') {
+        return {};
+    }
+    std::string path = folder.data();
+    if (!path.ends_with('/')) {
+        path += '/';
+    }
+    return path.append(nativePath);
 }
 
 }  // namespace pathmoor::posix

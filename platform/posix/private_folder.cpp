@@ -11,8 +11,8 @@ namespace pathmoor {
 
 HRESULT CreatePrivateFolder(const std::wstring& path)
 {
-    const posix::CChangeToFiles changing;
     const std::string nativePath = ToNativePath(path);
+    const posix::CChangeToFiles changing(nativePath);
     if (mkdir(nativePath.c_str(), S_IRWXU) != 0) {
         return HRESULT_FROM_WIN32(ToWindowsError(errno));
     }

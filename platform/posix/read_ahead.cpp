@@ -4,20 +4,31 @@
 // walk's next listings are ready when it asks for them.
 //
 // - The plan holds the folders that are queued, being read or read, each at its place in the walk's
-//   order: the ranks of the names on the way down from the folder where the plan began. When the
-//   walk asks for a folder, those before it are passed and dropped. A folder that is not in the
-//   plan begins a new one.
+//   order: the ranks of the names on the way down from the folder where the plan began. It keys
+//   them by their paths from the root. When the walk asks for a folder, those before it are passed
+//   and dropped. A folder that is not in the plan begins a new one.
+// - A listing goes only to a caller that could have read it itself, at that moment:
+//   - A relative path is taken from the current folder as it is when the caller asks.
+//   - The readers have the credentials of the plan, which are those of the thread that began it.
+//     A caller with others begins a plan of its own, and readers with its credentials.
+//   - A reader gives way to the walk and the content threads when descriptors run short (see
+//     reader_descriptors.h).
+//   - A listing that the walk takes is what a direct read would have given at some moment in the
+//     `kLifetime` before: a change made since may not show, as it would not had the walk come that
+//     much sooner. A change made through this layer, though, drops what was read of the folder that
+//     it changes, even while it is being read, for a caller that makes a change and then lists the
+//     folder must see it.
+//   - A folder that did not open or read to its end is never given; the walk reads it again itself
+//     and meets the error as it would have.
+// - Readers read only what a search in progress will list (see read_ahead_scope.cpp).
 // - A reader takes the first queued folder, while fewer than `kWindow` folders are ahead of the
-//   walk and their listings hold less than `kBudget`.
-// - A listing that the walk takes is what a direct read would have given at some moment in the
-//   `kLifetime` before: a change made since may not show, as it would not had the walk come that
-//   much sooner. A change made through this layer, though, drops all that was read before it, for
-//   a caller that makes a change and then lists the folder must see it. A folder that did not open
-//   or read to its end is never given; the walk reads it again itself and meets the error as it
-//   would have.
+//   walk, and all that the plan holds, with its own paths and places and what the readers are
+//   reading, fits in `kBudget`.
 // - A reader follows no link and enters no mount point: where the walk crosses one, it reads that
-//   folder itself. A reader holds descriptors only while it reads one folder. Once the walk has
-//   asked for nothing for `kQuiet`, the readers end and the plan goes.
+//   folder itself. A reader holds descriptors only while it reads one folder, and stops between two
+//   entries once its folder is dropped, whether the walk has read it itself or the plan has gone.
+//   Once the walk has asked for nothing for `kQuiet`, the readers end, amid a folder or not, and
+//   the plan goes.
 // - A forked child begins with no readers and no plan, whatever the parent's readers were amid.
 // - Faults: the read-ahead is off while a fault hook is installed, and its readers are hidden from
 //   the hook, so that the hook sees every call of every listing, on the caller's thread, in order.
@@ -28,9 +39,11 @@
 #include <pthread.h>
 #include <sched.h>
 #include <sys/resource.h>
+#include <sys/sysmacros.h>
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -45,8 +58,10 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/posix/credentials.h"
 #include "platform/posix/name_codec.h"
 #include "platform/posix/names.h"
+#include "platform/posix/reader_descriptors.h"
 #include "platform/posix/system_call.h"
 #include "platform/text.h"
 
@@ -54,7 +69,8 @@ namespace pathmoor::posix {
 namespace {
 
 // Real time, not the process's clock, which tests hold still: the readers end whatever a test does.
-using Time = std::chrono::steady_clock::time_point;
+using Clock = std::chrono::steady_clock;
+using Time = Clock::time_point;
 
 constexpr std::chrono::milliseconds kLifetime{100};
 constexpr std::chrono::milliseconds kQuiet{100};
@@ -74,25 +90,30 @@ constexpr unsigned kMostReaders = 4;
 /// Below this limit, the readers' descriptors could be the ones that the walk needs.
 constexpr rlim_t kFewestDescriptors = 1024;
 
+/// The changes whose folders a reader's listing is checked against when it is done. A reader amid
+/// a folder while more changes are made drops what it read.
+constexpr std::size_t kChangesKept = 64;
+
 constexpr char kReaderName[] = "read-ahead";
 
 Time Now()
 {
-    return std::chrono::steady_clock::now();
+    return Clock::now();
 }
 
 bool HasDescriptorsToSpare()
 {
     rlimit limit{};
-    return getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur >= kFewestDescriptors;
+    return !AreDescriptorsShort() && getrlimit(RLIMIT_NOFILE, &limit) == 0 &&
+           limit.rlim_cur >= kFewestDescriptors;
 }
 
 /// A folder's place in the walk's order.
 using Place = std::vector<std::uint32_t>;
 
 struct SubFolder {
-    std::wstring name;  ///< As the walk orders it, with its case prefix.
-    std::string path;
+    std::wstring name;            ///< As the walk orders it, with its case prefix.
+    std::string_view nativeName;  ///< In the listing that it comes from.
 };
 
 std::string JoinNativePath(const std::string& folder, std::string_view name)
@@ -105,7 +126,7 @@ std::string JoinNativePath(const std::string& folder, std::string_view name)
 }
 
 /// The plain sub-folders of a folder, in the order in which the walk enters them.
-std::vector<SubFolder> ListSubFolders(const std::string& folder, const CFolderNames& names)
+std::vector<SubFolder> ListSubFolders(const CFolderNames& names)
 {
     std::vector<SubFolder> subFolders;
     for (const FolderEntry& entry : names.Entries()) {
@@ -113,7 +134,7 @@ std::vector<SubFolder> ListSubFolders(const std::string& folder, const CFolderNa
             std::array<wchar_t, kLongestCasePrefix> prefix;
             std::wstring name(prefix.data(), WriteCasePrefix(entry.caseRank, prefix.data()));
             AppendWindowsName(entry.name, name);
-            subFolders.push_back({std::move(name), JoinNativePath(folder, entry.name)});
+            subFolders.push_back({std::move(name), entry.name});
         }
     }
     std::ranges::sort(subFolders, [](const SubFolder& a, const SubFolder& b) {
@@ -122,40 +143,76 @@ std::vector<SubFolder> ListSubFolders(const std::string& folder, const CFolderNa
     return subFolders;
 }
 
-/// A folder that is neither a link nor a mount point, nor one that would be mounted on the way.
-bool IsPlainFolder(const CNativePath& path)
+/// The identity of a folder that is neither a link nor a mount point, nor one that would be mounted
+/// on the way.
+std::optional<FolderIdentity> IdentifyPlainFolder(const CNativePath& path)
 {
     constexpr auto kMountPoint = STATX_ATTR_MOUNT_ROOT | STATX_ATTR_AUTOMOUNT;
     struct statx status;
     const auto describe = [&](int folder, const char* rest) {
-        return statx(folder, rest, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, STATX_TYPE, &status);
+        return statx(folder, rest, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, STATX_TYPE | STATX_INO,
+                     &status);
     };
-    return path.At("statx", describe) == 0 && S_ISDIR(status.stx_mode) &&
-           (status.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) != 0 &&
-           (status.stx_attributes & kMountPoint) == 0;
+    if (path.At("statx", describe) != 0 || !S_ISDIR(status.stx_mode) ||
+        (status.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) == 0 ||
+        (status.stx_attributes & kMountPoint) != 0) {
+        return std::nullopt;
+    }
+    return FolderIdentity{makedev(status.stx_dev_major, status.stx_dev_minor), status.stx_ino};
 }
 
-/// Null when the folder is not plain or does not read to its end.
-std::unique_ptr<CFolderContents> ReadAhead(const std::string& path)
+struct ReadResult {
+    std::unique_ptr<CFolderContents> contents;  ///< Null when the folder is left to the walk.
+    FolderIdentity identity;
+};
+
+/// Reads the folder at `path`, unless `shouldStop` breaks the reading off. It is told the bytes
+/// that the reading holds, and those that it is about to hold.
+ReadResult ReadAhead(const std::string& path, const ShouldStop& shouldStop)
 {
+    const CReaderDescriptors holding;
     const CNativePath native(path);
-    if (!IsPlainFolder(native)) {
-        return nullptr;
+    const auto identity = IdentifyPlainFolder(native);
+    if (!identity || AreDescriptorsShort()) {
+        return {};
     }
     CDescriptor folder = native.Open(O_RDONLY | O_DIRECTORY | O_NOFOLLOW);
-    if (!folder) {
-        return nullptr;
+    if (!folder || IsAmongTheLast(folder.Get())) {
+        return {};
     }
-    auto contents = std::make_unique<CFolderContents>(std::move(folder));
-    const CFolderNames& names = contents->Names();
-    // A folder too large to be held is left to the walk, which a cancel stops between its entries.
-    const std::size_t described = names.Entries().size() * sizeof(WIN32_FILE_ATTRIBUTE_DATA);
-    if (names.Error() != 0 || names.MemorySize() + described > kBudget) {
-        return nullptr;
+    auto contents = std::make_unique<CFolderContents>(std::move(folder), shouldStop);
+    if (contents->Names().Error() != 0 ||
+        shouldStop(contents->MemorySize() + contents->DescribedSize()) ||
+        !contents->DescribeAll(shouldStop)) {
+        return {};
     }
-    contents->DescribeAll();
-    return contents;
+    return {std::move(contents), *identity};
 }
+
+/// Folders changed through this layer, the last `kChangesKept` of them.
+class CChangeLog {
+public:
+    std::uint64_t Last() const { return m_last; }
+    void Add(const FolderIdentity& folder) { m_folders[++m_last % kChangesKept] = folder; }
+
+    /// Whether `folder` may have changed after the change `since`.
+    bool HasChanged(const FolderIdentity& folder, std::uint64_t since) const
+    {
+        if (m_last - since >= kChangesKept) {
+            return m_last != since;
+        }
+        for (std::uint64_t change = since + 1; change <= m_last; ++change) {
+            if (m_folders[change % kChangesKept] == folder) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    std::array<FolderIdentity, kChangesKept> m_folders{};
+    std::uint64_t m_last = 0;
+};
 
 class CReadAhead {
 public:
@@ -169,6 +226,8 @@ public:
 
     std::unique_ptr<CFolderContents> Read(const CNativePath& path);
     void Forget();
+    void Forget(const std::vector<FolderIdentity>& folders);
+    bool IsReading() const { return m_readers.load(std::memory_order_relaxed) > 0; }
     ReadAheadState GetState();
 
 private:
@@ -176,12 +235,15 @@ private:
     enum class Stage { kQueued, kReading, kRead, kUnread };
 
     struct Folder {
-        std::string path;
+        std::string path;          ///< From the root.
         std::uint64_t serial = 0;  ///< Tells it from a folder at the same place in a later plan.
         Stage stage = Stage::kQueued;
+        std::size_t cost = 0;  ///< Of its place in the plan, without the contents.
         std::unique_ptr<CFolderContents> contents;  ///< Once read.
         std::size_t size = 0;                       ///< Of the contents.
+        FolderIdentity identity;                    ///< Once read.
         Time readSince;                             ///< When its reading began.
+        std::atomic<bool>* stop = nullptr;          ///< While being read: tells its reader to stop.
     };
     using Plan = std::map<Place, Folder>;
 
@@ -192,51 +254,77 @@ private:
     /// The folder that the walk asks for, once no reader reads it or `kPatience` has passed.
     Plan::iterator Await(std::unique_lock<std::mutex>& lock, const std::string& path);
     /// Its listing, when it has one that is fresh.
-    std::unique_ptr<CFolderContents> Take(Folder& folder) const;
+    std::unique_ptr<CFolderContents> Take(Folder& folder);
     /// Reads a folder on the walk's thread, and queues its sub-folders at `place` if there is one.
     std::unique_ptr<CFolderContents> ReadNow(std::unique_lock<std::mutex>& lock,
-                                             const CNativePath& path,
+                                             const CNativePath& path, const std::string& key,
                                              const std::optional<Place>& place);
     Plan::iterator Find(const std::string& path, std::uint64_t serial);
-    void Queue(const Place& folder, std::vector<SubFolder> subFolders);
+    void Queue(const Place& folder, const std::string& path,
+               const std::vector<SubFolder>& subFolders);
     void Erase(Plan::iterator first, Plan::iterator last);
+    void Drop(Folder& folder);
     void Clear();
+    /// A plan for a caller with other credentials needs readers with them.
+    void BeginPlanFor(const Credentials& credentials);
 
     void StartReader();
-    void RunReader();
+    void RunReader(std::uint64_t crew);
     /// Reads the folder without the lock.
     void ReadQueued(std::unique_lock<std::mutex>& lock, Plan::iterator folder);
-    bool IsWindowFull() const { return m_ahead >= kWindow || m_held >= kBudget; }
+    bool IsOverBudget(std::size_t more) const { return m_held + m_inFlight + more > kBudget; }
+    bool IsWindowFull() const { return m_ahead >= kWindow || IsOverBudget(0); }
+    bool IsDueToEnd(Time now) const
+    {
+        return now >= Time(Time::duration(m_lastAsked.load(std::memory_order_relaxed))) + kQuiet;
+    }
     Plan::iterator FirstQueued();
-    void Finish(const Place& place, std::uint64_t serial, std::unique_ptr<CFolderContents> contents,
-                std::vector<SubFolder> subFolders, Time since);
+    void Finish(const Place& place, std::uint64_t serial, ReadResult read, std::uint64_t since,
+                const std::string& path, const std::vector<SubFolder>& subFolders, Time begun);
 
     const unsigned m_mostReaders;
-    std::mutex m_mutex;              ///< Guards all that follows.
+    std::mutex m_mutex;              ///< Guards all that follows, but for the atomics.
     std::condition_variable m_wake;  ///< Readers wait on it for a folder to read, or for room.
     std::condition_variable m_read;  ///< The walk waits on it for a folder being read.
     Plan m_plan;
     std::unordered_map<std::string_view, Plan::iterator> m_byPath;  ///< Of each folder in the plan.
     std::set<Plan::iterator, ByPlace> m_queue;  ///< The queued folders, the first to be read first.
-    std::size_t m_ahead = 0;      ///< The folders in the plan that are no longer queued.
-    std::size_t m_held = 0;       ///< The bytes of the contents in the plan.
+    std::size_t m_ahead = 0;              ///< The folders in the plan that are no longer queued.
+    std::atomic<std::size_t> m_held = 0;  ///< The bytes of the plan, and of the contents in it.
+    std::atomic<std::size_t> m_inFlight = 0;  ///< The bytes that the readers read now.
     bool m_isWindowFull = false;  ///< Whether a reader waits for the walk to take listings.
     std::uint64_t m_serial = 0;
-    std::uint64_t m_plans = 0;  ///< Counts the plans begun.
-    unsigned m_readers = 0;
+    std::uint64_t m_plans = 0;            ///< Counts the plans begun.
+    Credentials m_credentials;            ///< Of the plan, and of the readers of the crew.
+    std::uint64_t m_crew = 0;             ///< Counts the credentials that the readers have had.
+    unsigned m_crewReaders = 0;           ///< The readers that have `m_credentials`.
+    std::atomic<unsigned> m_readers = 0;  ///< All the readers, of any crew.
     unsigned m_reading = 0;  ///< The readers amid a folder, whether it is still in the plan or not.
-    Time m_lastAsked;
+    CChangeLog m_changes;
+    std::atomic<Time::rep> m_lastAsked = 0;
     std::size_t m_taken = 0;
 };
 
 std::unique_ptr<CFolderContents> CReadAhead::Read(const CNativePath& path)
 {
+    const std::string key = ToAbsolutePath(path.Text());
+    if (key.empty()) {
+        return ReadFolderNow(path);
+    }
+    const Credentials credentials = CurrentCredentials();
+    if (!credentials.isKnown) {
+        return ReadFolderNow(path);
+    }
     std::unique_lock lock(m_mutex);
-    m_lastAsked = Now();
-    const auto folder = Await(lock, path.Text());
+    m_lastAsked = Now().time_since_epoch().count();
+    if (!(credentials == m_credentials)) {
+        BeginPlanFor(credentials);
+    }
+    const auto folder = Await(lock, key);
     if (folder == m_plan.end()) {
         Clear();
-        return ReadNow(lock, path, HasDescriptorsToSpare() ? std::optional(Place()) : std::nullopt);
+        return ReadNow(lock, path, key,
+                       HasDescriptorsToSpare() ? std::optional(Place()) : std::nullopt);
     }
     std::unique_ptr<CFolderContents> contents = Take(folder->second);
     const Place place = folder->first;
@@ -247,27 +335,33 @@ std::unique_ptr<CFolderContents> CReadAhead::Read(const CNativePath& path)
         ++m_taken;
         return contents;
     }
-    return ReadNow(lock, path, wasRead ? std::nullopt : std::optional(place));
+    return ReadNow(lock, path, key, wasRead ? std::nullopt : std::optional(place));
 }
 
-std::unique_ptr<CFolderContents> CReadAhead::Take(Folder& folder) const
+std::unique_ptr<CFolderContents> CReadAhead::Take(Folder& folder)
 {
-    const bool isFresh = m_lastAsked < folder.readSince + kLifetime;
-    return folder.stage == Stage::kRead && isFresh ? std::move(folder.contents) : nullptr;
+    const bool isFresh = Time(Time::duration(m_lastAsked.load())) < folder.readSince + kLifetime;
+    if (folder.stage != Stage::kRead || !isFresh) {
+        return nullptr;
+    }
+    m_held -= folder.size;
+    folder.size = 0;
+    return std::move(folder.contents);
 }
 
 std::unique_ptr<CFolderContents> CReadAhead::ReadNow(std::unique_lock<std::mutex>& lock,
                                                      const CNativePath& path,
+                                                     const std::string& key,
                                                      const std::optional<Place>& place)
 {
     const std::uint64_t plan = m_plans;
     lock.unlock();
     std::unique_ptr<CFolderContents> contents = ReadFolderNow(path);
-    if (contents && place) {
-        std::vector<SubFolder> subFolders = ListSubFolders(path.Text(), contents->Names());
+    if (contents && place && HasReadAheadScope()) {
+        const std::vector<SubFolder> subFolders = ListSubFolders(contents->Names());
         lock.lock();
         if (plan == m_plans) {
-            Queue(*place, std::move(subFolders));
+            Queue(*place, key, subFolders);
         }
     }
     return contents;
@@ -298,26 +392,40 @@ CReadAhead::Plan::iterator CReadAhead::Find(const std::string& path, std::uint64
                                                                              : m_plan.end();
 }
 
-void CReadAhead::Queue(const Place& folder, std::vector<SubFolder> subFolders)
+/// Queues the sub-folders that a search will list, while the plan stays within its budget.
+void CReadAhead::Queue(const Place& folder, const std::string& path,
+                       const std::vector<SubFolder>& subFolders)
 {
+    // What a map node, a key in `m_byPath` and one in `m_queue` take, beyond the path and place.
+    constexpr std::size_t kNodeCost = sizeof(Plan::value_type) + 8 * sizeof(void*);
     Place place = folder;
     place.push_back(0);
-    for (SubFolder& subFolder : subFolders) {
-        if (!m_byPath.contains(subFolder.path)) {
+    bool isQueued = false;
+    for (const SubFolder& subFolder : subFolders) {
+        std::string subPath = JoinNativePath(path, subFolder.nativeName);
+        const std::size_t cost = kNodeCost + subPath.capacity() + place.size() * sizeof(place[0]);
+        if (IsOverBudget(cost)) {
+            break;
+        }
+        if (!m_byPath.contains(subPath) && IsInReadAheadScope(subPath)) {
             Folder queued;
-            queued.path = std::move(subFolder.path);
+            queued.path = std::move(subPath);
             queued.serial = ++m_serial;
+            queued.cost = cost;
             const auto added = m_plan.try_emplace(place, std::move(queued)).first;
             m_byPath.emplace(added->second.path, added);
             m_queue.insert(added);
+            m_held += cost;
+            isQueued = true;
         }
         ++place.back();
     }
-    if (subFolders.empty()) {
+    if (!isQueued) {
         return;
     }
     m_wake.notify_all();
-    for (std::size_t i = 0; i < subFolders.size() && m_readers < m_mostReaders; ++i) {
+    for (std::size_t i = 0;
+         i < subFolders.size() && m_crewReaders < m_mostReaders && !AreDescriptorsShort(); ++i) {
         StartReader();
     }
 }
@@ -325,13 +433,14 @@ void CReadAhead::Queue(const Place& folder, std::vector<SubFolder> subFolders)
 void CReadAhead::Erase(Plan::iterator first, Plan::iterator last)
 {
     for (; first != last; first = m_plan.erase(first)) {
-        const Folder& folder = first->second;
+        Folder& folder = first->second;
         if (folder.stage == Stage::kQueued) {
             m_queue.erase(first);
         } else {
             --m_ahead;
         }
-        m_held -= folder.size;
+        Drop(folder);
+        m_held -= folder.cost;
         m_byPath.erase(folder.path);
     }
     // The readers go on once the walk has taken half the window, not at each listing.
@@ -341,40 +450,70 @@ void CReadAhead::Erase(Plan::iterator first, Plan::iterator last)
     }
 }
 
+/// Lets go of the folder's contents, and stops its reader.
+void CReadAhead::Drop(Folder& folder)
+{
+    if (folder.stop) {
+        *folder.stop = true;
+        folder.stop = nullptr;
+    }
+    folder.contents.reset();
+    m_held -= folder.size;
+    folder.size = 0;
+}
+
 void CReadAhead::Clear()
 {
+    for (auto& [place, folder] : m_plan) {
+        Drop(folder);
+        m_held -= folder.cost;
+    }
     m_byPath.clear();
     m_queue.clear();
     m_plan.clear();
     m_ahead = 0;
-    m_held = 0;
     ++m_plans;
 }
 
-/// With fewer readers the walk only waits longer.
+void CReadAhead::BeginPlanFor(const Credentials& credentials)
+{
+    Clear();
+    m_credentials = credentials;
+    ++m_crew;
+    m_crewReaders = 0;
+    m_wake.notify_all();
+}
+
+/// With fewer readers the walk only waits longer. A reader has the credentials of the thread that
+/// starts it, which are those of the plan.
 void CReadAhead::StartReader()
 {
     try {
-        std::thread([this] { RunReader(); }).detach();
+        std::thread([this, crew = m_crew] { RunReader(crew); }).detach();
         ++m_readers;
+        ++m_crewReaders;
     } catch (const std::system_error&) {
         return;
     }
 }
 
-void CReadAhead::RunReader()
+void CReadAhead::RunReader(std::uint64_t crew)
 {
     HideFromFaultHook();
+    BecomeReader();
     pthread_setname_np(pthread_self(), kReaderName);
     std::unique_lock lock(m_mutex);
-    while (Now() < m_lastAsked + kQuiet) {
+    while (crew == m_crew && !IsDueToEnd(Now()) && !AreDescriptorsShort()) {
         const auto folder = IsWindowFull() ? m_plan.end() : FirstQueued();
         if (folder != m_plan.end()) {
             ReadQueued(lock, folder);
         } else {
             m_isWindowFull = IsWindowFull();
-            m_wake.wait_until(lock, m_lastAsked + kQuiet);
+            m_wake.wait_until(lock, Time(Time::duration(m_lastAsked.load())) + kQuiet);
         }
+    }
+    if (crew == m_crew) {
+        --m_crewReaders;
     }
     if (--m_readers == 0) {
         Clear();
@@ -384,23 +523,37 @@ void CReadAhead::RunReader()
 void CReadAhead::ReadQueued(std::unique_lock<std::mutex>& lock, Plan::iterator folder)
 {
     m_queue.erase(folder);
+    std::atomic<bool> stop = false;
     folder->second.stage = Stage::kReading;
+    folder->second.stop = &stop;
     ++m_ahead;
     ++m_reading;
     const Place place = folder->first;
     const std::string path = folder->second.path;
     const std::uint64_t serial = folder->second.serial;
+    const std::uint64_t since = m_changes.Last();
     lock.unlock();
 
-    const Time since = Now();
-    std::unique_ptr<CFolderContents> contents = ReadAhead(path);
+    const Time begun = Now();
+    std::size_t reserved = 0;
+    const auto shouldStop = [&](std::size_t bytes) {
+        if (bytes > reserved) {
+            m_inFlight += bytes - reserved;
+            reserved = bytes;
+        }
+        const Time now = Now();
+        return stop.load(std::memory_order_relaxed) || IsDueToEnd(now) || AreDescriptorsShort() ||
+               IsOverBudget(0);
+    };
+    ReadResult read = IsInReadAheadScope(path) ? ReadAhead(path, shouldStop) : ReadResult();
     std::vector<SubFolder> subFolders;
-    if (contents) {
-        subFolders = ListSubFolders(path, contents->Names());
+    if (read.contents) {
+        subFolders = ListSubFolders(read.contents->Names());
     }
     lock.lock();
+    m_inFlight -= reserved;
     --m_reading;
-    Finish(place, serial, std::move(contents), std::move(subFolders), since);
+    Finish(place, serial, std::move(read), since, path, subFolders, begun);
 }
 
 CReadAhead::Plan::iterator CReadAhead::FirstQueued()
@@ -408,9 +561,9 @@ CReadAhead::Plan::iterator CReadAhead::FirstQueued()
     return m_queue.empty() ? m_plan.end() : *m_queue.begin();
 }
 
-void CReadAhead::Finish(const Place& place, std::uint64_t serial,
-                        std::unique_ptr<CFolderContents> contents,
-                        std::vector<SubFolder> subFolders, Time since)
+void CReadAhead::Finish(const Place& place, std::uint64_t serial, ReadResult read,
+                        std::uint64_t since, const std::string& path,
+                        const std::vector<SubFolder>& subFolders, Time begun)
 {
     m_read.notify_all();
     const auto found = m_plan.find(place);
@@ -418,17 +571,19 @@ void CReadAhead::Finish(const Place& place, std::uint64_t serial,
         return;
     }
     Folder& folder = found->second;
-    const std::size_t size = contents ? contents->MemorySize() : 0;
-    if (!contents || m_held + size > kBudget) {
+    folder.stop = nullptr;
+    const std::size_t size = read.contents ? read.contents->MemorySize() : 0;
+    if (!read.contents || m_changes.HasChanged(read.identity, since) || IsOverBudget(size)) {
         folder.stage = Stage::kUnread;
         return;
     }
     folder.stage = Stage::kRead;
-    folder.contents = std::move(contents);
+    folder.contents = std::move(read.contents);
     folder.size = size;
-    folder.readSince = since;
+    folder.identity = read.identity;
+    folder.readSince = begun;
     m_held += size;
-    Queue(place, std::move(subFolders));
+    Queue(place, path, subFolders);
 }
 
 /// Readers amid a folder find their place gone, and drop what they read.
@@ -440,6 +595,21 @@ void CReadAhead::Forget()
     }
 }
 
+void CReadAhead::Forget(const std::vector<FolderIdentity>& folders)
+{
+    const std::lock_guard lock(m_mutex);
+    for (const FolderIdentity& changed : folders) {
+        m_changes.Add(changed);
+    }
+    for (auto& [place, folder] : m_plan) {
+        if (folder.stage == Stage::kRead &&
+            std::ranges::find(folders, folder.identity) != folders.end()) {
+            Drop(folder);
+            folder.stage = Stage::kUnread;
+        }
+    }
+}
+
 void CReadAhead::AfterForkInChild()
 {
     // The system still counts the parent's waiting threads among the waiters of each condition, and
@@ -447,8 +617,14 @@ void CReadAhead::AfterForkInChild()
     // nothing, and must not be destroyed, for that too waits for the waiters.
     std::construct_at(&m_wake);
     std::construct_at(&m_read);
+    // The readers' flags to stop were on their stacks, which the child does not have.
+    for (auto& [place, folder] : m_plan) {
+        folder.stop = nullptr;
+    }
     m_readers = 0;
+    m_crewReaders = 0;
     m_reading = 0;
+    m_inFlight = 0;
     m_isWindowFull = false;
     Clear();
     m_mutex.unlock();
@@ -459,7 +635,7 @@ ReadAheadState CReadAhead::GetState()
     const std::lock_guard lock(m_mutex);
     const bool isBusy =
         m_reading > 0 || (m_readers > 0 && !IsWindowFull() && FirstQueued() != m_plan.end());
-    return {m_mostReaders, m_readers, isBusy, m_taken};
+    return {m_mostReaders, m_readers, isBusy, m_taken, m_held};
 }
 
 /// Of the cores that the process may run on, not all that the machine has.
@@ -493,7 +669,8 @@ bool IsOn()
 
 std::unique_ptr<CFolderContents> ReadFolder(const CNativePath& path)
 {
-    return IsOn() && !HasFaultHook() ? TheReadAhead().Read(path) : ReadFolderNow(path);
+    return IsOn() && !HasFaultHook() && HasReadAheadScope() ? TheReadAhead().Read(path)
+                                                            : ReadFolderNow(path);
 }
 
 void ForgetReadAhead()
@@ -501,6 +678,18 @@ void ForgetReadAhead()
     if (IsOn()) {
         TheReadAhead().Forget();
     }
+}
+
+void ForgetReadAheadOf(const std::vector<FolderIdentity>& folders)
+{
+    if (IsOn()) {
+        TheReadAhead().Forget(folders);
+    }
+}
+
+bool IsReadingAhead()
+{
+    return IsOn() && TheReadAhead().IsReading();
 }
 
 ReadAheadState GetReadAheadState()

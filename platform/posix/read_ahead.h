@@ -1,7 +1,13 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstddef>
 #include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/export.h"
 #include "platform/posix/folder_contents.h"
@@ -13,18 +19,50 @@ namespace pathmoor::posix {
 /// this thread. Null, with `errno` set, when the folder does not open.
 std::unique_ptr<CFolderContents> ReadFolder(const CNativePath& path);
 
-/// Nothing read ahead until now is given later, for it may not show a change that this layer has
-/// just made to files or folders.
+/// Nothing read ahead until now is given later.
 void ForgetReadAhead();
 
-/// Made by each operation that changes files or folders, so that what was read ahead before the
-/// change goes once it is made, whichever way the operation returns.
+/// Whether a search in progress will list the folder at `path`, a native path from the root.
+bool IsInReadAheadScope(const std::string& path);
+/// Whether any search is in progress.
+bool HasReadAheadScope();
+
+/// Tells one folder from every other on the machine, whatever path leads to it.
+struct FolderIdentity {
+    dev_t device = 0;
+    ino_t node = 0;
+    bool operator==(const FolderIdentity&) const = default;
+};
+
+/// Nothing read ahead of these folders until now is given later.
+void ForgetReadAheadOf(const std::vector<FolderIdentity>& folders);
+
+/// Whether a reader may be reading now, or may hold what it read.
+bool IsReadingAhead();
+
+/// Made by each operation that changes files or folders, before it starts, with the native paths
+/// that it changes. Once the change is made, whichever way the operation returns, nothing that was
+/// read ahead of the folders that hold them, or of the folders that hold those, is given: a caller
+/// that changes a folder and then lists it sees the change. What was read of others stays.
 class CChangeToFiles {
 public:
-    CChangeToFiles() = default;
+    enum class Kind {
+        kEntry,       ///< An entry is made, written, removed, or given other attributes.
+        kFolderGoes,  ///< A folder is removed, and with it its own listing.
+    };
+
+    explicit CChangeToFiles(std::string_view path, Kind kind = Kind::kEntry);
+    /// A folder that moves takes along what lies below it, which may have been read by any path
+    /// that leads there: then nothing read before is given.
+    CChangeToFiles(std::string_view from, std::string_view to);
     CChangeToFiles(const CChangeToFiles&) = delete;
     CChangeToFiles& operator=(const CChangeToFiles&) = delete;
-    ~CChangeToFiles() { ForgetReadAhead(); }
+    ~CChangeToFiles();
+
+private:
+    std::vector<std::string> m_folders;  ///< That hold what changes.
+    std::optional<FolderIdentity> m_gone;
+    bool m_isEverything = false;
 };
 
 /// For tests: what the read-ahead is doing.
@@ -33,6 +71,7 @@ struct ReadAheadState {
     unsigned readers = 0;      ///< The threads that read ahead now.
     bool isBusy = false;       ///< Whether a folder is being read, or is queued for a reader now.
     std::size_t taken = 0;     ///< The listings read ahead that have been taken since the start.
+    std::size_t held = 0;      ///< The bytes that the plan holds now.
 };
 
 PATHMOOR_PLATFORM_API ReadAheadState GetReadAheadState();

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <string_view>
+#include <utility>
 
 #include "platform/export.h"
 
@@ -26,17 +27,30 @@ int InjectedFault(std::string_view call);
 /// calls no test counts.
 void HideFromFaultHook();
 
-/// Runs `call` again when a signal interrupts it. A failure is negative, with `errno` set.
+/// Called when a call finds the descriptor table full. On the read-ahead's own threads it keeps the
+/// readers from opening more, and is false. On any other thread it waits, for a moment at most, for
+/// the readers to let go of what they hold, and is true: the call may be made once more. Keeps
+/// `errno`.
+bool MakeRoomForDescriptor();
+
+/// Runs `call` again when a signal interrupts it, and once more when it finds the descriptor table
+/// full and the read-ahead's readers have made room. A failure is negative, with `errno` set.
 template <typename Call>
 auto SystemCall(std::string_view name, Call call) -> decltype(call())
 {
+    bool mayRetry = true;
     for (;;) {
         const int fault = InjectedFault(name);
         if (fault != 0) {
             errno = fault;
         }
         const auto result = fault != 0 ? -1 : call();
-        if (result >= 0 || errno != EINTR) {
+        if (result >= 0) {
+            return result;
+        }
+        const bool isTableFull = fault == 0 && (errno == EMFILE || errno == ENFILE);
+        if (errno != EINTR &&
+            !(isTableFull && std::exchange(mayRetry, false) && MakeRoomForDescriptor())) {
             return result;
         }
     }

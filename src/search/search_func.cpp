@@ -26,6 +26,7 @@ HRESULT CSearchFunc::Search(IContainerItemList* results, IResultMgr* resultMgr,
         ThrowIfFailed(InitSearch(resultMgr, results, library, settings, true, status), kInitStep);
         SetPhase(SearchPhase::kWalking);
         const HRESULT walked = TraverseInclusionEntries();
+        m_readAhead.reset();
         if (SUCCEEDED(walked)) {
             SetPhase(SearchPhase::kAfterWalk);
             if (const HRESULT hr = SearchDeferredList(); FAILED(hr)) {

@@ -17,10 +17,12 @@
 
 #include <atomic>
 #include <memory>
+#include <optional>
 
 #include "containers/item_map.h"
 #include "containers/unique_container_list.h"
 #include "pathmoor/library.h"
+#include "platform/read_ahead_scope.h"
 #include "search/notify_add_item.h"
 #include "search/schedule_container.h"
 #include "search/search_scope.h"
@@ -73,6 +75,7 @@ private:
     // search_func_locations.cpp
     HRESULT TraverseInclusionEntries();
     HRESULT TraverseContainerList(CUniqueContainerList& roots);
+    void AddReadAheadLocation(IContainer& root);
     void SkipFailure(HRESULT hr, std::wstring_view prefix, const std::wstring& path,
                      std::wstring_view step);
     HRESULT ResolveInclusionEntry(const ISearchLocation& location, CUniqueContainerList& roots);
@@ -130,6 +133,7 @@ private:
 
     // Used by the walking thread alone.
     CSearchScope m_scope;
+    std::optional<CReadAheadScope> m_readAhead;  ///< While the walk goes through the locations.
     std::unique_ptr<CContainerItemList> m_deferredList;
 
     std::atomic<SearchPhase> m_phase = SearchPhase::kBeforeWalk;

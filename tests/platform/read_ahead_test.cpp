@@ -19,6 +19,7 @@
 #include <fstream>
 #include <functional>
 #include <future>
+#include <limits>
 #include <thread>
 
 #include <gmock/gmock.h>
@@ -27,6 +28,7 @@
 #include "platform/posix/names.h"
 #include "platform/posix/system_call.h"
 #include "platform/private_folder.h"
+#include "platform/read_ahead_scope.h"
 #include "platform/text.h"
 #include "support/odd_names.h"
 #include "support/recorded.h"
@@ -216,6 +218,7 @@ protected:
             GTEST_SKIP() << "Too few cores to read ahead";
         }
         ASSERT_TRUE(WaitUntil(HasNoReaders));
+        m_scope.AddLocation(m_tree.Root());
     }
 
     ~ReadAhead() override { posix::SetFaultHook(nullptr); }
@@ -267,6 +270,8 @@ protected:
 
     const CTempTree m_tree;
     const fs::path m_root = ToNativePath(m_tree.Root());
+    /// The whole tree may be read ahead, as in a search of it.
+    CReadAheadScope m_scope{{}, std::numeric_limits<int32_t>::max()};
 };
 
 TEST_F(ReadAhead, ListingsReadAheadAreDirectReadsFieldByField)

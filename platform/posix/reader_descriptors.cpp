@@ -1,0 +1,83 @@
+#include "platform/posix/reader_descriptors.h"
+
+#include <sys/resource.h>
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <thread>
+
+#include "platform/posix/system_call.h"
+
+namespace pathmoor::posix {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+/// How long the readers open nothing once the table was found full.
+constexpr Clock::duration kShortFor = std::chrono::seconds(1);
+/// The most that a call waits for the readers to let go. A reader stops between two entries.
+constexpr Clock::duration kLongestWait = std::chrono::milliseconds(100);
+constexpr std::chrono::microseconds kWaitStep{50};
+/// The descriptors below the limit that readers leave to the process.
+constexpr rlim_t kLeftToTheProcess = 64;
+
+std::atomic<int> holders = 0;
+std::atomic<Clock::rep> shortUntil = 0;
+thread_local bool isReader = false;
+
+void BeShort()
+{
+    shortUntil = (Clock::now() + kShortFor).time_since_epoch().count();
+}
+
+}  // namespace
+
+void BecomeReader()
+{
+    isReader = true;
+}
+
+bool AreDescriptorsShort()
+{
+    return Clock::now().time_since_epoch().count() < shortUntil.load(std::memory_order_relaxed);
+}
+
+bool IsAmongTheLast(int descriptor)
+{
+    rlimit limit{};
+    const bool isAmongTheLast =
+        getrlimit(RLIMIT_NOFILE, &limit) != 0 ||
+        (limit.rlim_cur != RLIM_INFINITY &&
+         static_cast<rlim_t>(descriptor) + kLeftToTheProcess >= limit.rlim_cur);
+    if (isAmongTheLast) {
+        BeShort();
+    }
+    return isAmongTheLast;
+}
+
+CReaderDescriptors::CReaderDescriptors()
+{
+    ++holders;
+}
+
+CReaderDescriptors::~CReaderDescriptors()
+{
+    --holders;
+}
+
+bool MakeRoomForDescriptor()
+{
+    const int error = errno;
+    BeShort();
+    if (!isReader) {
+        const auto deadline = Clock::now() + kLongestWait;
+        while (holders > 0 && Clock::now() < deadline) {
+            std::this_thread::sleep_for(kWaitStep);
+        }
+    }
+    errno = error;
+    return !isReader;
+}
+
+}  // namespace pathmoor::posix
