@@ -5,6 +5,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <malloc.h>
 #include <pthread.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -167,11 +168,16 @@ Tree AfterTheRoot(Tree tree)
     return tree;
 }
 
-/// Readers held amid a folder, as by a file system that answers slowly. This program's `statx`
-/// stands in for the C library's for every caller in the process, and holds each reader that calls
-/// it while told to; the walk's own calls pass.
+/// Readers held or slowed amid a folder, as by a file system that answers slowly. This program's
+/// `statx` stands in for the C library's for every caller in the process, and holds each reader
+/// that calls it while told to; the walk's own calls pass.
 std::atomic<bool> g_areReadersHeld = false;
+/// Whether only the descriptions of entries are held, which come after the folder's names are read.
+std::atomic<bool> g_isOnlyDescribingHeld = false;
 std::atomic<int> g_heldReaders = 0;
+std::atomic<std::chrono::microseconds> g_readerDelay{};
+std::atomic<bool> g_areReadersWatched = false;
+std::atomic<int> g_describedByReaders = 0;  ///< While the readers are watched.
 
 bool IsReader()
 {
@@ -188,12 +194,18 @@ extern "C" __attribute__((visibility("default"))) int statx(
     struct statx* __restrict status) noexcept
 {
     using namespace pathmoor::test;
-    if (g_areReadersHeld && IsReader()) {
-        ++g_heldReaders;
-        while (g_areReadersHeld) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    // A reader describes the folder itself by its path, and its entries from the folder.
+    const bool isDescribing = folder != AT_FDCWD;
+    if ((g_areReadersHeld || g_areReadersWatched) && IsReader()) {
+        g_describedByReaders += isDescribing ? 1 : 0;
+        std::this_thread::sleep_for(g_readerDelay.load());
+        if (g_areReadersHeld && (isDescribing || !g_isOnlyDescribingHeld)) {
+            ++g_heldReaders;
+            while (g_areReadersHeld) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+            --g_heldReaders;
         }
-        --g_heldReaders;
     }
     return static_cast<int>(syscall(SYS_statx, folder, path, flags, mask, status));
 }
@@ -221,7 +233,14 @@ protected:
         m_scope.AddLocation(m_tree.Root());
     }
 
-    ~ReadAhead() override { posix::SetFaultHook(nullptr); }
+    ~ReadAhead() override
+    {
+        posix::SetFaultHook(nullptr);
+        g_areReadersHeld = false;
+        g_isOnlyDescribingHeld = false;
+        g_areReadersWatched = false;
+        g_readerDelay = std::chrono::microseconds(0);
+    }
 
     /// Folders `breadth` wide and `depth` deep, with a file in each.
     void AddFolders(const fs::path& folder, int breadth, int depth) const
@@ -475,6 +494,213 @@ TEST_F(ReadAhead, AProcessForkedWhileReadersWaitListsADeepTree)
     ListTheRoot();
     ASSERT_TRUE(WaitUntil([] { return !posix::GetReadAheadState().isBusy; }));
     ExpectAForkedChildToList([](const Tree& tree) { return tree.size() == kFolders; });
+}
+
+/// The names in one listing of `folder`, or the error with which it fails.
+std::vector<std::wstring> ListNames(const std::wstring& folder)
+{
+    std::vector<std::wstring> names;
+    WIN32_FIND_DATAW found;
+    const FindHandle find(FindFirstFileExW((folder + L"\\*.*").c_str(), FindExInfoBasic, &found,
+                                           FindExSearchNameMatch, nullptr, 0));
+    for (bool more = bool(find); more; more = FindNextFileW(find.Get(), &found)) {
+        names.emplace_back(found.cFileName);
+    }
+    if (!find) {
+        names.push_back(L"fails with " + std::to_wstring(GetLastError()));
+    }
+    std::ranges::sort(names);
+    return names;
+}
+
+TEST_F(ReadAhead, ARelativePathNamesTheFolderThatItNamesWhenTheCallerAsks)
+{
+    for (const char* folder : {"A", "B"}) {
+        fs::create_directories(m_root / folder / "x");
+        std::ofstream(m_root / folder / "x" / (std::string("only-in-") + folder));
+    }
+    const auto listFromA = [] {
+        ListNames(L".");
+        ASSERT_TRUE(WaitUntil([] { return !posix::GetReadAheadState().isBusy; }));
+    };
+    const fs::path current = fs::current_path();
+    fs::current_path(m_root / "A");
+    listFromA();
+    const std::size_t takenBefore = posix::GetReadAheadState().taken;
+    const std::vector<std::wstring> inA = ListNames(L".\\x");
+    const std::size_t taken = posix::GetReadAheadState().taken - takenBefore;
+    listFromA();
+    fs::current_path(m_root / "B");
+    const std::vector<std::wstring> inB = ListNames(L".\\x");
+    fs::current_path(current);
+    EXPECT_EQ(taken, 1U);
+    EXPECT_THAT(inA, testing::ElementsAre(L".", L"..", L"only-in-A"));
+    EXPECT_THAT(inB, testing::ElementsAre(L".", L"..", L"only-in-B"));
+}
+
+TEST_F(ReadAhead, AListingGoesOnlyToACallerWithTheCredentialsOfItsReader)
+{
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "Only root can read a folder that another user then may not";
+    }
+    constexpr uid_t kNobody = 65534;
+    fs::create_directory(m_root / "secret");
+    std::ofstream(m_root / "secret" / "hidden");
+    fs::permissions(m_root / "secret", fs::perms::owner_all);
+    ListTheRoot();
+    ASSERT_TRUE(WaitUntil([] { return !posix::GetReadAheadState().isBusy; }));
+    std::vector<std::wstring> names;
+    // The file-system user and group belong to the thread alone.
+    std::thread([&] {
+        syscall(SYS_setfsgid, kNobody);
+        syscall(SYS_setfsuid, kNobody);
+        names = ListNames(m_tree.Path(L"secret"));
+    }).join();
+    EXPECT_THAT(names, testing::ElementsAre(L"fails with " + std::to_wstring(ERROR_ACCESS_DENIED)));
+    EXPECT_THAT(ListNames(m_tree.Path(L"secret")), testing::ElementsAre(L".", L"..", L"hidden"));
+}
+
+TEST_F(ReadAhead, AChangeDropsOnlyTheListingsThatItCanMakeStale)
+{
+    const CTempTree elsewhere;
+    struct Change {
+        const char* where;
+        std::wstring file;
+        std::size_t taken;  ///< Of the six listings below the root.
+    };
+    // A new file changes its folder's listing, and the folder's own time in its parent's.
+    const std::vector<Change> changes = {
+        {"outside the tree", elsewhere.Path(L"new"), 6},
+        {"in a folder two levels down", m_tree.Path(L"1\\0\\new"), 4},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.where);
+        fs::remove_all(m_root);
+        fs::create_directory(m_root);
+        AddFolders(m_root, 2, 2);
+        ASSERT_TRUE(WaitUntil(HasNoReaders));
+        const std::size_t takenBefore = posix::GetReadAheadState().taken;
+        Tree readAhead;
+        ListTree(m_tree.Root(), readAhead, [&] {
+            ASSERT_TRUE(WaitUntil([] { return !posix::GetReadAheadState().isBusy; }));
+            const FileHandle file(CreateFileW(change.file.c_str(), GENERIC_WRITE, 0, nullptr,
+                                              CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+            ASSERT_TRUE(file);
+        });
+        EXPECT_EQ(posix::GetReadAheadState().taken - takenBefore, change.taken);
+        EXPECT_EQ(AfterTheRoot(readAhead), AfterTheRoot(ListDirectly(m_tree.Root())));
+    }
+}
+
+TEST_F(ReadAhead, AChangeMadeWhileAReaderIsAmidTheFolderShowsInTheNextListing)
+{
+    AddFolders(m_root, 1, 1);
+    g_isOnlyDescribingHeld = true;
+    g_areReadersHeld = true;
+    Tree readAhead;
+    // The reader has read the names of `0` and is describing them when the file is made.
+    ListTree(m_tree.Root(), readAhead, [&] {
+        ASSERT_TRUE(WaitUntil([] { return g_heldReaders > 0; }));
+        ASSERT_TRUE(FileHandle(CreateFileW(m_tree.Path(L"0\\new").c_str(), GENERIC_WRITE, 0,
+                                           nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr)));
+        g_areReadersHeld = false;
+        ASSERT_TRUE(WaitUntil([] { return !posix::GetReadAheadState().isBusy; }));
+    });
+    EXPECT_EQ(AfterTheRoot(readAhead), AfterTheRoot(ListDirectly(m_tree.Root())));
+}
+
+TEST_F(ReadAhead, AReaderStopsBetweenEntriesOnceTheWalkHasReadItsFolderItself)
+{
+    constexpr int kFiles = 5000;
+    fs::create_directory(m_root / "big");
+    for (int i = 0; i < kFiles; ++i) {
+        std::ofstream(m_root / "big" / std::to_string(i));
+    }
+    g_isOnlyDescribingHeld = true;
+    g_areReadersWatched = true;
+    g_areReadersHeld = true;
+    ListTheRoot();
+    ASSERT_TRUE(WaitUntil([] { return g_heldReaders > 0; }));
+    // The walk waits a moment for the reader, then reads the folder itself.
+    EXPECT_EQ(ListNames(m_tree.Path(L"big")).size(), kFiles + 2U);
+    const int described = g_describedByReaders;
+    g_areReadersHeld = false;
+    ASSERT_TRUE(WaitUntil([] { return !posix::GetReadAheadState().isBusy; }));
+    EXPECT_LE(g_describedByReaders - described, 1);
+}
+
+TEST_F(ReadAhead, AReaderAmidASlowFolderEndsSoonAfterTheWalkAsksNoMore)
+{
+    // Two seconds of reading, were the reader to finish the folder.
+    constexpr int kFiles = 10000;
+    g_readerDelay = std::chrono::microseconds(200);
+    constexpr auto kSoon = std::chrono::seconds(1);
+    fs::create_directory(m_root / "slow");
+    for (int i = 0; i < kFiles; ++i) {
+        std::ofstream(m_root / "slow" / std::to_string(i));
+    }
+    const std::ptrdiff_t descriptors = CountDescriptors();
+    g_areReadersWatched = true;
+    ListTheRoot();
+    const auto asked = std::chrono::steady_clock::now();
+    ASSERT_TRUE(WaitUntil([] { return g_describedByReaders > 0; }));
+    ASSERT_TRUE(WaitUntil([&] { return HasNoReaders() && CountDescriptors() == descriptors; }));
+    EXPECT_LT(std::chrono::steady_clock::now() - asked, kSoon);
+    EXPECT_LT(g_describedByReaders, kFiles);
+}
+
+TEST_F(ReadAhead, WhatIsHeldAheadOfADeepChainOfLongNamesStaysWithinItsBudget)
+{
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "The sanitizers' allocators do not count what the program holds";
+#endif
+    constexpr int kLevels = 1500;
+    // Four times what the read-ahead may hold, for the walk's own memory and the readers' blocks.
+    constexpr std::size_t kMostMore = std::size_t{16} << 20;
+    const std::string name(NAME_MAX, 'n');
+    int folder = open(m_root.c_str(), O_RDONLY | O_DIRECTORY);
+    for (int level = 0; level < kLevels; ++level) {
+        ASSERT_EQ(mkdirat(folder, name.c_str(), S_IRWXU), 0);
+        const int below = openat(folder, name.c_str(), O_RDONLY | O_DIRECTORY);
+        close(folder);
+        folder = below;
+    }
+    close(folder);
+
+    const auto listChain = [&] {
+        std::wstring path = m_tree.Root();
+        const std::wstring windowsName = L'\\' + std::wstring(name.begin(), name.end());
+        for (int level = 0; level <= kLevels; ++level) {
+            ListNames(path);
+            path += windowsName;
+        }
+    };
+    const auto peakWhile = [](const std::function<void()>& work) {
+        const auto held = [] {
+            const struct mallinfo2 info = mallinfo2();
+            return info.uordblks + info.hblkhd;
+        };
+        const std::size_t before = held();
+        std::atomic<std::size_t> peak = before;
+        std::atomic<bool> isDone = false;
+        std::thread sampler([&] {
+            while (!isDone) {
+                peak = std::max(peak.load(), held());
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        });
+        work();
+        isDone = true;
+        sampler.join();
+        return peak - before;
+    };
+    posix::SetFaultHook([](std::string_view) { return 0; });
+    const std::size_t direct = peakWhile(listChain);
+    posix::SetFaultHook(nullptr);
+    const std::size_t takenBefore = posix::GetReadAheadState().taken;
+    const std::size_t readAhead = peakWhile(listChain);
+    EXPECT_GT(posix::GetReadAheadState().taken, takenBefore);
+    EXPECT_LT(readAhead, direct + kMostMore);
 }
 
 }  // namespace
