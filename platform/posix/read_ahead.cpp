@@ -94,6 +94,9 @@ constexpr rlim_t kFewestDescriptors = 1024;
 /// a folder while more changes are made drops what it read.
 constexpr std::size_t kChangesKept = 64;
 
+/// How often a reader amid a folder looks at the clock, in the entries that it describes.
+constexpr std::size_t kLooksPerClock = 16;
+
 constexpr char kReaderName[] = "read-ahead";
 
 Time Now()
@@ -536,14 +539,18 @@ void CReadAhead::ReadQueued(std::unique_lock<std::mutex>& lock, Plan::iterator f
 
     const Time begun = Now();
     std::size_t reserved = 0;
+    std::size_t looks = 0;
     const auto shouldStop = [&](std::size_t bytes) {
         if (bytes > reserved) {
             m_inFlight += bytes - reserved;
             reserved = bytes;
+            if (IsOverBudget(0)) {
+                return true;
+            }
         }
-        const Time now = Now();
-        return stop.load(std::memory_order_relaxed) || IsDueToEnd(now) || AreDescriptorsShort() ||
-               IsOverBudget(0);
+        // The clock is read only now and then, which stops a reader a few entries late.
+        return stop.load(std::memory_order_relaxed) ||
+               (++looks % kLooksPerClock == 0 && (IsDueToEnd(Now()) || AreDescriptorsShort()));
     };
     ReadResult read = IsInReadAheadScope(path) ? ReadAhead(path, shouldStop) : ReadResult();
     std::vector<SubFolder> subFolders;

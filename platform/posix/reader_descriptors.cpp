@@ -25,6 +25,8 @@ constexpr rlim_t kLeftToTheProcess = 64;
 std::atomic<int> holders = 0;
 std::atomic<Clock::rep> shortUntil = 0;
 thread_local bool isReader = false;
+/// The process's limit when the reader began, for a reader lives only a moment.
+thread_local rlimit readerLimit{};
 
 void BeShort()
 {
@@ -36,6 +38,9 @@ void BeShort()
 void BecomeReader()
 {
     isReader = true;
+    if (getrlimit(RLIMIT_NOFILE, &readerLimit) != 0) {
+        readerLimit.rlim_cur = 0;
+    }
 }
 
 bool AreDescriptorsShort()
@@ -45,11 +50,9 @@ bool AreDescriptorsShort()
 
 bool IsAmongTheLast(int descriptor)
 {
-    rlimit limit{};
     const bool isAmongTheLast =
-        getrlimit(RLIMIT_NOFILE, &limit) != 0 ||
-        (limit.rlim_cur != RLIM_INFINITY &&
-         static_cast<rlim_t>(descriptor) + kLeftToTheProcess >= limit.rlim_cur);
+        readerLimit.rlim_cur != RLIM_INFINITY &&
+        static_cast<rlim_t>(descriptor) + kLeftToTheProcess >= readerLimit.rlim_cur;
     if (isAmongTheLast) {
         BeShort();
     }

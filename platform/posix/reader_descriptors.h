@@ -7,7 +7,8 @@
 
 namespace pathmoor::posix {
 
-/// Marks the calling thread as one of the readers, for good.
+/// Marks the calling thread as one of the readers, for good, and notes the process's limit on
+/// descriptors.
 void BecomeReader();
 
 /// Whether readers are to open nothing now: the table was found full a moment ago.
