@@ -3,10 +3,75 @@
 #include <fnmatch.h>
 
 #include <algorithm>
+#include <iterator>
 
+#include <fmt/format.h>
+
+#include "cli/failure.h"
 #include "platform/posix/names.h"
 
 namespace pathmoor::cli {
+namespace {
+
+constexpr std::string_view kClasses[] = {"alnum", "alpha", "blank", "cntrl", "digit", "graph",
+                                         "lower", "print", "punct", "space", "upper", "xdigit"};
+
+[[noreturn]] void RefuseGlob(std::string_view glob, std::string_view reason, size_t offset)
+{
+    throw CFailure(fmt::format("bad glob '{}': {} at offset {}", glob, reason, offset));
+}
+
+/// Where "[:name:]" at `start` ends, at its ']'; `start` when it is no class, and so a '[' of the
+/// set. As for fnmatch, a class name is of lower-case letters.
+size_t SkipClass(std::string_view glob, size_t start)
+{
+    const size_t nameStart = start + 2;
+    const size_t nameEnd =
+        std::min(glob.find_first_not_of("abcdefghijklmnopqrstuvwxyz", nameStart), glob.size());
+    if (!glob.substr(nameEnd).starts_with(":]")) {
+        return start;
+    }
+    const std::string_view name = glob.substr(nameStart, nameEnd - nameStart);
+    if (std::ranges::find(kClasses, name) == std::end(kClasses)) {
+        RefuseGlob(glob, fmt::format("there is no class '{}'", name), start);
+    }
+    return nameEnd + 1;
+}
+
+/// Where the set that opens at `start` ends, at its ']'.
+size_t SkipSet(std::string_view glob, size_t start)
+{
+    size_t at = start + 1;
+    at += at < glob.size() && (glob[at] == '!' || glob[at] == '^') ? 1 : 0;
+    // A ']' that comes first is one of the set.
+    at += at < glob.size() && glob[at] == ']' ? 1 : 0;
+    for (; at < glob.size() && glob[at] != ']'; ++at) {
+        if (glob[at] == '\\') {
+            ++at;
+        } else if (glob.substr(at).starts_with("[:")) {
+            at = SkipClass(glob, at);
+        }
+    }
+    if (at >= glob.size()) {
+        RefuseGlob(glob, "no ']' closes the '['", start);
+    }
+    return at;
+}
+
+}  // namespace
+
+void CheckGlob(std::string_view glob)
+{
+    for (size_t at = 0; at < glob.size(); ++at) {
+        if (glob[at] == '\\') {
+            if (++at == glob.size()) {
+                RefuseGlob(glob, "nothing follows the '\\'", at - 1);
+            }
+        } else if (glob[at] == '[') {
+            at = SkipSet(glob, at);
+        }
+    }
+}
 
 CNameFilter::CNameFilter(std::vector<std::string> globs)
     : m_globs(std::move(globs)),

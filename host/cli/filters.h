@@ -7,6 +7,10 @@
 
 namespace pathmoor::cli {
 
+/// Throws `CFailure` for a glob that cannot be read: fnmatch would take it for one that matches
+/// nothing, or only itself.
+void CheckGlob(std::string_view glob);
+
 /// The globs of `-g`.
 class CNameFilter {
 public:

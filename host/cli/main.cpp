@@ -12,12 +12,14 @@
 
 #include <sys/ioctl.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 
 #include "cli/archives.h"
 #include "cli/cancellation.h"
 #include "cli/failure.h"
+#include "cli/filters.h"
 #include "cli/progress_line.h"
 #include "cli/result_mgr.h"
 #include "pathmoor/pathmoor.h"
@@ -54,6 +56,7 @@ std::unique_ptr<CProgressLine> MakeProgressLine(CMessages& messages)
 void Search(const Options& options, COutput& output, CMessages& messages, IRunningStatus& status)
 {
     const auto matcher = options.listFiles ? nullptr : MakeMatcher(options.pattern);
+    std::ranges::for_each(options.globs, CheckGlob);
 
     // Shortcuts, shell folders and devices are COM objects.
     const CComApartment apartment;

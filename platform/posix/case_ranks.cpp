@@ -80,10 +80,13 @@ struct Candidate {
 
 }  // namespace
 
-bool AreCaseTwins(std::string_view one, std::string_view other)
+CCaseTwins::CCaseTwins(std::string_view name)
+    : m_hash(HashIgnoringCase(name)), m_folded(ToLower(ToWindowsName(name)))
+{}
+
+bool CCaseTwins::operator()(std::string_view other) const
 {
-    return HashIgnoringCase(one) == HashIgnoringCase(other) &&
-           ToLower(ToWindowsName(one)) == ToLower(ToWindowsName(other));
+    return HashIgnoringCase(other) == m_hash && ToLower(ToWindowsName(other)) == m_folded;
 }
 
 bool MayHaveCaseRank(std::string_view nativeName)

@@ -1,6 +1,6 @@
-#include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <string_view>
 
 #include "platform/posix/files.h"
 #include "platform/posix/folder_names.h"
@@ -116,10 +116,9 @@ bool IsTakenIgnoringCase(const CNativePath& from, const CNativePath& to)
         return false;
     }
     const bool isSameFolder = IsSameFile(sourceFolder, targetFolder);
-    const CFolderNames names(folder.Get());
-    return std::ranges::any_of(names.Entries(), [&](const FolderEntry& entry) {
-        const bool isSource = isSameFolder && entry.name == from.LastName();
-        return !isSource && AreCaseTwins(entry.name, to.LastName());
+    const CCaseTwins isTwin(to.LastName());
+    return HoldsName(folder.Get(), [&](std::string_view name) {
+        return isTwin(name) && !(isSameFolder && name == from.LastName());
     });
 }
 

@@ -22,8 +22,8 @@ HRESULT RenameInFolder(IShellItem& item, std::wstring& name, ComPtr<IShellItem>&
     if (!MoveFileW(oldPath.c_str(), newPath.c_str())) {
         return LastErrorResult();
     }
-    if (std::wstring listed = GetListedName(newPath); !listed.empty()) {
-        name = std::move(listed);
+    if (std::wstring moved = GetMovedName(oldPath, newPath); !moved.empty()) {
+        name = std::move(moved);
     }
     SHCreateItemFromParsingName(newPath.c_str(), nullptr, IID_IShellItem, renamed.PutVoid());
     return S_OK;

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -34,16 +35,32 @@ public:
     std::size_t MemorySize() const;
 
 private:
-    void AddEntries(const char* records, std::size_t size);
+    /// Returns the position after the last record.
+    std::int64_t AddEntries(const char* records, std::size_t size);
 
     std::vector<std::vector<char>> m_records;  ///< The kernel's records, which hold the names.
     std::vector<FolderEntry> m_entries;
-    std::int64_t m_next = 0;  ///< The position after the last record that was read.
     int m_error = 0;
 };
 
-/// Whether the names are equal ignoring case, and so would be ranked together.
-bool AreCaseTwins(std::string_view one, std::string_view other);
+/// Whether the folder holds a name that `isWanted` takes. The names are read in the kernel's order
+/// and none is kept, so this costs far less than `CFolderNames`. Reading that breaks off counts as
+/// finding none.
+bool HoldsName(int folder, const std::function<bool(std::string_view)>& isWanted);
+
+/// Tells the names that are equal to one name ignoring case, and so would be ranked with it. That
+/// name is folded once; another is folded only when its hash ignoring case is the same.
+class CCaseTwins {
+public:
+    /// `name` is native.
+    explicit CCaseTwins(std::string_view name);
+
+    bool operator()(std::string_view other) const;
+
+private:
+    std::uint64_t m_hash;
+    std::wstring m_folded;
+};
 
 /// False when the name's rank is certainly 0, whatever else its folder holds.
 bool MayHaveCaseRank(std::string_view nativeName);

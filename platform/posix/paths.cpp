@@ -90,9 +90,9 @@ std::wstring ToListedWindowsPath(std::string_view nativePath)
     return path;
 }
 
-std::wstring GetListedName(const std::wstring& path)
+std::wstring GetMovedName(const std::wstring& from, const std::wstring& to)
 {
-    const posix::CNativePath native(path);
+    const posix::CNativePath native(to);
     struct stat status;
     if (!native.Stat(status)) {
         return {};
@@ -100,8 +100,12 @@ std::wstring GetListedName(const std::wstring& path)
     const std::string_view name = native.LastName();
     const std::string_view folder =
         std::string_view(native.Text()).substr(0, native.Text().size() - name.size());
+    // A move to another name refuses every name of the folder that equals it ignoring case, so only
+    // a file that stayed where it was may have a case prefix.
+    const bool stayed = posix::CNativePath(from).Text() == native.Text();
     wchar_t prefix[posix::kLongestCasePrefix];
-    std::wstring listed(prefix, posix::WriteCasePrefix(FindCaseRank(folder, name), prefix));
+    std::wstring listed(prefix,
+                        posix::WriteCasePrefix(stayed ? FindCaseRank(folder, name) : 0, prefix));
     AppendWindowsName(name, listed);
     return listed;
 }

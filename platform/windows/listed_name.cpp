@@ -4,14 +4,14 @@
 
 namespace pathmoor {
 
-std::wstring GetListedName(const std::wstring& path)
+std::wstring GetMovedName(const std::wstring& /*from*/, const std::wstring& to)
 {
     // As a pattern, such a name would find other files. No file has one.
-    if (path.find(L'*', path.find_last_of(L"\\/") + 1) != std::wstring::npos) {
+    if (to.find(L'*', to.find_last_of(L"\\/") + 1) != std::wstring::npos) {
         return {};
     }
     WIN32_FIND_DATAW found{};
-    const FindHandle find(FindFirstFileExW(path.c_str(), FindExInfoStandard, &found,
+    const FindHandle find(FindFirstFileExW(to.c_str(), FindExInfoStandard, &found,
                                            FindExSearchNameMatch, nullptr, 0));
     return find ? found.cFileName : std::wstring();
 }

@@ -24,12 +24,13 @@ std::wstring GetNamePart(const std::wstring& path)
     return name;
 }
 
-/// The name of a file that was just moved to `path`. It may not be the one asked for: Windows drops
-/// the dots and blanks at the end of a name.
-std::wstring GetNameOnDisk(const std::wstring& path, const std::wstring& askedFor)
+/// The name of a file that was just moved to `newPath`. It may not be the one asked for: Windows
+/// drops the dots and blanks at the end of a name.
+std::wstring GetNameOnDisk(const std::wstring& oldPath, const std::wstring& newPath,
+                           const std::wstring& askedFor)
 {
-    std::wstring listed = GetListedName(path);
-    return listed.empty() ? askedFor : listed;
+    std::wstring moved = GetMovedName(oldPath, newPath);
+    return moved.empty() ? askedFor : moved;
 }
 
 /// One rename through the shell. Its end takes the dialog down and gives the focus back.
@@ -118,7 +119,7 @@ HRESULT RenameFileWithShell(const std::wstring& oldPath, const std::wstring& new
     }
     finalName = GetNamePart(newPath);
     if (MoveFileW(oldPath.c_str(), newPath.c_str())) {
-        finalName = GetNameOnDisk(newPath, finalName);
+        finalName = GetNameOnDisk(oldPath, newPath, finalName);
         return S_OK;
     }
     // The shell cannot handle long paths.

@@ -3,6 +3,9 @@
 #include "support/scripted_file_operation.h"
 
 #ifndef _WIN32
+#include <fstream>
+
+#include "platform/posix/names.h"
 #include "platform/posix/system_call.h"
 #endif
 
@@ -164,6 +167,36 @@ TEST_F(Rename, NameEqualToAnotherIgnoringCaseIsTakenOnLinuxToo)
     EXPECT_EQ(RenameTo(L"A.TXT"), S_OK);
     EXPECT_THAT(ListFolder(m_tree.Root()),
                 UnorderedElementsAre(L"A.TXT", L"Dup.txt", L"taken.txt"));
+
+    // A file that keeps its name keeps the case prefix that another name in lower case gives it.
+    std::ofstream(ToNativePath(m_tree.Path(L"a.txt")));
+    EXPECT_EQ(RenameTo(L"A.TXT"), S_OK);
+    EXPECT_EQ(ItemName(), L"\uF101A.TXT");
+    EXPECT_THAT(ListFolder(m_tree.Root()), testing::Contains(ItemName()));
+}
+
+TEST_F(Rename, ReadsItsFolderOnceOnLinux)
+{
+    static int reads;
+    const auto countReads = [](const auto& work) {
+        reads = 0;
+        posix::SetFaultHook([](std::string_view call) {
+            reads += call == "getdents64" ? 1 : 0;
+            return 0;
+        });
+        work();
+        posix::SetFaultHook(nullptr);
+        return reads;
+    };
+    const int listing = countReads([&] { ListFolder(m_tree.Root()); });
+    const auto folder = Folder();
+    // The second name has a capital, which could give it a case prefix.
+    for (const auto* name : {L"b.txt", L"C.txt"}) {
+        HRESULT hr = E_FAIL;
+        EXPECT_EQ(countReads([&] { hr = folder->RenameItem(m_item, name, nullptr); }), listing)
+            << name;
+        EXPECT_EQ(hr, S_OK);
+    }
 }
 
 TEST_F(Rename, ItemTakesTheNameThatListingsGiveTheFileOnLinux)

@@ -64,11 +64,27 @@ TEST_F(CommandErrors, EachFailureIsOneLineAndTheSearchGoesOn)
     }
 }
 
-TEST_F(CommandErrors, ABadOptionOrPatternIsRefusedBeforeTheWalk)
+TEST_F(CommandErrors, ABadOptionPatternOrGlobIsRefusedBeforeTheWalk)
 {
-    for (const char* word : {"--bad", "(", "a\nb"}) {
-        const Outcome outcome = Run({word, "gone"});
-        EXPECT_THAT(outcome.Errors(), ElementsAre(Not(testing::HasSubstr("gone")))) << word;
+    const struct {
+        Strings arguments;
+        std::string error;
+    } cases[] = {
+        {{"--bad"}, "unknown option --bad"},
+        {{"("}, "bad pattern: "},
+        {{"a\nb"}, "bad pattern: "},
+        {{"-g", "[", "x"}, "bad glob '[': "},
+        {{"--files", "-g", "*.c", "-g", "[!]"}, "bad glob '[!]': "},
+        {{"--files", "-g", "[\\]"}, "bad glob '[\\]': "},
+        {{"--files", "-g", "a\\"}, "bad glob 'a\\': "},
+        {{"--files", "-g", "[[:digits:]]"}, "bad glob '[[:digits:]]': "},
+    };
+    for (auto [arguments, error] : cases) {
+        arguments.push_back("gone");
+        const Outcome outcome = Run(arguments);
+        EXPECT_THAT(outcome.Errors(), ElementsAre(AllOf(StartsWith("pathmoor: " + error),
+                                                        Not(testing::HasSubstr("gone")))))
+            << testing::PrintToString(arguments);
         EXPECT_EQ(outcome.status, 2);
     }
     const Outcome help = Run({"--help"});

@@ -49,6 +49,8 @@ TEST_F(CommandSearch, PrintsWhatMatches)
         {{"--files", "-0", "a.txt", "wide"}, {"a.txt\0wide\0"s}},
         {{"--files"}, {"a.txt", "sub/.hidden", "sub/é.c", "wide"}},
         {{"--files", "-g", "?.c", "-g", "*.TXT", "-g", "*den"}, {"sub/é.c", "sub/.hidden"}},
+        {{"--files", "-g", "[]w]ide", "-g", "[[:punct:]]h*", "-g", "\\a.[[:t]xt"},
+         {"wide", "sub/.hidden", "a.txt"}},
         {{"three"}, {}},
         {{"", "fifo"}, {}},
     });
