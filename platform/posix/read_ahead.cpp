@@ -21,9 +21,11 @@
 //   - A folder that did not open or read to its end is never given; the walk reads it again itself
 //     and meets the error as it would have.
 // - Readers read only what a search in progress will list (see read_ahead_scope.cpp).
-// - A reader takes the first queued folder, while fewer than `kWindow` folders are ahead of the
+// - A reader takes the first queued folder, while fewer folders than the window are ahead of the
 //   walk, and all that the plan holds, with its own paths and places and what the readers are
-//   reading, fits in `kBudget`.
+//   reading, fits in `kBudget`. The window is `kWindow` wide while the walk takes its listings
+//   fresh. When it finds one stale, the window narrows and what has gone stale is queued again, so
+//   that a walk that lingers, as over archives, finds its next few folders freshly read.
 // - A reader follows no link and enters no mount point: where the walk crosses one, it reads that
 //   folder itself. A reader holds descriptors only while it reads one folder, and stops between two
 //   entries once its folder is dropped, whether the walk has read it itself or the plan has gone.
@@ -80,6 +82,9 @@ constexpr std::chrono::milliseconds kQuiet{100};
 /// Shorter than `kQuiet`, so that the readers do not end while the walk still waits.
 constexpr std::chrono::milliseconds kPatience{50};
 constexpr std::size_t kWindow = 1024;
+/// Each listing that the walk finds stale halves the window down to this; each fresh one widens it
+/// by one.
+constexpr std::size_t kNarrowestWindow = 4;
 constexpr std::size_t kBudget = std::size_t{4} << 20;
 
 // A few readers keep ahead of the walk. More cost more system time than they save, and contend for
@@ -247,6 +252,7 @@ private:
         FolderIdentity identity;                    ///< Once read.
         Time readSince;                             ///< When its reading began.
         std::atomic<bool>* stop = nullptr;          ///< While being read: tells its reader to stop.
+        bool hasSubFolders = false;                 ///< Whether its sub-folders are in the plan.
     };
     using Plan = std::map<Place, Folder>;
 
@@ -258,6 +264,8 @@ private:
     Plan::iterator Await(std::unique_lock<std::mutex>& lock, const std::string& path);
     /// Its listing, when it has one that is fresh.
     std::unique_ptr<CFolderContents> Take(Folder& folder);
+    /// Narrows the window, and queues again the listings that have gone stale.
+    void Refresh();
     /// Reads a folder on the walk's thread, and queues its sub-folders at `place` if there is one.
     std::unique_ptr<CFolderContents> ReadNow(std::unique_lock<std::mutex>& lock,
                                              const CNativePath& path, const std::string& key,
@@ -276,7 +284,7 @@ private:
     /// Reads the folder without the lock.
     void ReadQueued(std::unique_lock<std::mutex>& lock, Plan::iterator folder);
     bool IsOverBudget(std::size_t more) const { return m_held + m_inFlight + more > kBudget; }
-    bool IsWindowFull() const { return m_ahead >= kWindow || IsOverBudget(0); }
+    bool IsWindowFull() const { return m_ahead >= m_window || IsOverBudget(0); }
     bool IsDueToEnd(Time now) const
     {
         return now >= Time(Time::duration(m_lastAsked.load(std::memory_order_relaxed))) + kQuiet;
@@ -292,8 +300,9 @@ private:
     Plan m_plan;
     std::unordered_map<std::string_view, Plan::iterator> m_byPath;  ///< Of each folder in the plan.
     std::set<Plan::iterator, ByPlace> m_queue;  ///< The queued folders, the first to be read first.
-    std::size_t m_ahead = 0;              ///< The folders in the plan that are no longer queued.
-    std::atomic<std::size_t> m_held = 0;  ///< The bytes of the plan, and of the contents in it.
+    std::size_t m_ahead = 0;  ///< The folders in the plan that are no longer queued.
+    std::size_t m_window = kWindow;
+    std::atomic<std::size_t> m_held = 0;      ///< The bytes of the plan, and of the contents in it.
     std::atomic<std::size_t> m_inFlight = 0;  ///< The bytes that the readers read now.
     bool m_isWindowFull = false;  ///< Whether a reader waits for the walk to take listings.
     std::uint64_t m_serial = 0;
@@ -331,14 +340,19 @@ std::unique_ptr<CFolderContents> CReadAhead::Read(const CNativePath& path)
     }
     std::unique_ptr<CFolderContents> contents = Take(folder->second);
     const Place place = folder->first;
-    // The sub-folders of a folder that was read are in the plan already.
-    const bool wasRead = folder->second.stage == Stage::kRead;
+    // A listing read but not taken has gone stale.
+    const bool isStale = folder->second.stage == Stage::kRead;
+    const bool hasSubFolders = folder->second.hasSubFolders;
     Erase(m_plan.begin(), std::next(folder));
     if (contents) {
         ++m_taken;
+        m_window = std::min(m_window + 1, kWindow);
         return contents;
     }
-    return ReadNow(lock, path, key, wasRead ? std::nullopt : std::optional(place));
+    if (isStale) {
+        Refresh();
+    }
+    return ReadNow(lock, path, key, hasSubFolders ? std::nullopt : std::optional(place));
 }
 
 std::unique_ptr<CFolderContents> CReadAhead::Take(Folder& folder)
@@ -350,6 +364,21 @@ std::unique_ptr<CFolderContents> CReadAhead::Take(Folder& folder)
     m_held -= folder.size;
     folder.size = 0;
     return std::move(folder.contents);
+}
+
+void CReadAhead::Refresh()
+{
+    m_window = std::max(m_window / 2, kNarrowestWindow);
+    const Time now = Now();
+    for (auto folder = m_plan.begin(); folder != m_plan.end(); ++folder) {
+        if (folder->second.stage == Stage::kRead && folder->second.readSince + kLifetime <= now) {
+            Drop(folder->second);
+            folder->second.stage = Stage::kQueued;
+            m_queue.insert(folder);
+            --m_ahead;
+        }
+    }
+    m_wake.notify_all();
 }
 
 std::unique_ptr<CFolderContents> CReadAhead::ReadNow(std::unique_lock<std::mutex>& lock,
@@ -410,12 +439,12 @@ void CReadAhead::Queue(const Place& folder, const std::string& path,
         if (IsOverBudget(cost)) {
             break;
         }
-        if (!m_byPath.contains(subPath) && IsInReadAheadScope(subPath)) {
+        if (!m_byPath.contains(subPath) && !m_plan.contains(place) && IsInReadAheadScope(subPath)) {
             Folder queued;
             queued.path = std::move(subPath);
             queued.serial = ++m_serial;
             queued.cost = cost;
-            const auto added = m_plan.try_emplace(place, std::move(queued)).first;
+            const auto added = m_plan.emplace(place, std::move(queued)).first;
             m_byPath.emplace(added->second.path, added);
             m_queue.insert(added);
             m_held += cost;
@@ -447,7 +476,7 @@ void CReadAhead::Erase(Plan::iterator first, Plan::iterator last)
         m_byPath.erase(folder.path);
     }
     // The readers go on once the walk has taken half the window, not at each listing.
-    if (m_isWindowFull && !IsWindowFull() && m_ahead <= kWindow / 2) {
+    if (m_isWindowFull && !IsWindowFull() && m_ahead <= m_window / 2) {
         m_isWindowFull = false;
         m_wake.notify_all();
     }
@@ -589,6 +618,7 @@ void CReadAhead::Finish(const Place& place, std::uint64_t serial, ReadResult rea
     folder.size = size;
     folder.identity = read.identity;
     folder.readSince = begun;
+    folder.hasSubFolders = true;
     m_held += size;
     Queue(place, path, subFolders);
 }
