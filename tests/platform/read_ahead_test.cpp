@@ -383,6 +383,9 @@ TEST_F(ReadAhead, AChangeMadeThroughTheLayerShowsInTheNextListing)
          }},
         {"a folder made",
          [](Folder in) { return CreateDirectoryW((in + L"\\new").c_str(), nullptr); }},
+        // It comes before a sub-folder that the plan holds, in the walk's order.
+        {"a folder made among others",
+         [](Folder in) { return CreateDirectoryW((in + L"\\00").c_str(), nullptr); }},
         {"a private folder made",
          [](Folder in) { return SUCCEEDED(CreatePrivateFolder(in + L"\\new")); }},
         {"a folder removed", [](Folder in) { return RemoveDirectoryW((in + L"\\0\\0").c_str()); }},
@@ -403,6 +406,9 @@ TEST_F(ReadAhead, AChangeMadeThroughTheLayerShowsInTheNextListing)
             ASSERT_TRUE(change.make(m_tree.Path(L"0")));
         });
         EXPECT_EQ(AfterTheRoot(readAhead), AfterTheRoot(ListDirectly(m_tree.Root())));
+        // Once the plan has gone, the budget has all of its bytes back.
+        ASSERT_TRUE(WaitUntil(HasNoReaders));
+        EXPECT_EQ(posix::GetReadAheadState().held, 0U);
     }
 }
 
