@@ -167,8 +167,9 @@ public:
     bool IsOnePhaseSearch() override { return false; }
     Ptr<ISortSpec> GetSortSpec() const override { return nullptr; }
     bool WantsItemToken(const Ptr<IContainerItem>&) override { return false; }
-    // No interpreter is registered here. A host that registers one has to give traverse data, or
-    // most members of its composite files go unsearched, and only the log says so.
+    // No interpreter is registered here. A host that registers one has to give traverse data, whose
+    // container comes from `IPathmoorLibData::GetContainer` (see host/cli/result_mgr.cpp), or most
+    // members of its composite files go unsearched, and only a log would say so.
     HRESULT GetTraverseData(Ptr<ITraverseData>&) override { return E_NOTIMPL; }
     HRESULT GetMatchingPaths(const std::wstring&, LocationVector&) override { return S_OK; }
     bool GetImmediateSearchFlag() override { return false; }

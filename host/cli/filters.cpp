@@ -38,6 +38,25 @@ size_t SkipClass(std::string_view glob, size_t start)
     return nameEnd + 1;
 }
 
+/// Where "[.c.]" or "[=c=]" at `start` ends, at its ']'. Each names one character: fnmatch matches
+/// nothing where it names more or none, or where it is not closed.
+size_t SkipElement(std::string_view glob, size_t start)
+{
+    const char closing[] = {glob[start + 1], ']', '\0'};
+    const size_t nameStart = start + 2;
+    // The first character may be the closing one, as in "[.].]".
+    const size_t nameEnd = glob.find(closing, nameStart + 1);
+    if (nameStart >= glob.size() || nameEnd == std::string_view::npos) {
+        RefuseGlob(glob, fmt::format("no '{}' closes the '[{}'", closing, closing[0]), start);
+    }
+    const std::string_view name = glob.substr(nameStart, nameEnd - nameStart);
+    const auto isLead = [](unsigned char c) { return (c & 0xC0) != 0x80; };
+    if (std::ranges::count_if(name, isLead) != 1) {
+        RefuseGlob(glob, fmt::format("'{}' is not one character", name), start);
+    }
+    return nameEnd + 1;
+}
+
 /// Where the set that opens at `start` ends, at its ']'.
 size_t SkipSet(std::string_view glob, size_t start)
 {
@@ -50,6 +69,8 @@ size_t SkipSet(std::string_view glob, size_t start)
             ++at;
         } else if (glob.substr(at).starts_with("[:")) {
             at = SkipClass(glob, at);
+        } else if (glob.substr(at).starts_with("[.") || glob.substr(at).starts_with("[=")) {
+            at = SkipElement(glob, at);
         }
     }
     if (at >= glob.size()) {

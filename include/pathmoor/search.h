@@ -90,10 +90,10 @@ public:
     /// Called by each content thread for its first file, and for the next one after a failure.
     virtual HRESULT CreateContentSearcher(Ptr<IContentSearcher>& searcher) = 0;
     /// In `kScheduler` mode, the members of a composite file on disk that share a block key are
-    /// extracted together, from the container that this data gives. It is asked for at the first
-    /// such member, and kept once given. While it fails, each such member is reported to the log
-    /// and left unsearched, and the search still succeeds: a host that registers interpreters has
-    /// to give it.
+    /// extracted together, from the container that this data gives. It is asked for when such a
+    /// batch would begin, until it is given, and then kept. While it fails, each such member is
+    /// reported to the log and left unsearched, and the search still succeeds: a host that
+    /// registers interpreters has to give it.
     virtual HRESULT GetTraverseData(Ptr<ITraverseData>& data) = 0;
     /// Without a notifier, a location or root that fails ends the search.
     virtual Ptr<ISearchNotifier> GetNotifier() = 0;

@@ -70,7 +70,8 @@ CFolderNames::CFolderNames(int folder, const ShouldStop& shouldStop)
 {
     bool isStopped = false;
     m_error = ReadBlocks(folder, [&](const char* block, std::size_t size) {
-        const std::int64_t next = AddEntries(m_records.emplace_back(block, block + size).data(), size);
+        const std::int64_t next =
+            AddEntries(m_records.emplace_back(block, block + size).data(), size);
         isStopped = shouldStop && shouldStop(MemorySize());
         return isStopped ? kLastPosition : next;
     });

@@ -78,6 +78,9 @@ TEST_F(CommandErrors, ABadOptionPatternOrGlobIsRefusedBeforeTheWalk)
         {{"--files", "-g", "[\\]"}, "bad glob '[\\]': "},
         {{"--files", "-g", "a\\"}, "bad glob 'a\\': "},
         {{"--files", "-g", "[[:digits:]]"}, "bad glob '[[:digits:]]': "},
+        {{"--files", "-g", "[[.m.]ail.txt"}, "bad glob '[[.m.]ail.txt': "},
+        {{"--files", "-g", "[[.ab.]]*"}, "bad glob '[[.ab.]]*': "},
+        {{"--files", "-g", "[[=m]"}, "bad glob '[[=m]': "},
     };
     for (auto [arguments, error] : cases) {
         arguments.push_back("gone");

@@ -51,6 +51,7 @@ TEST_F(CommandSearch, PrintsWhatMatches)
         {{"--files", "-g", "?.c", "-g", "*.TXT", "-g", "*den"}, {"sub/é.c", "sub/.hidden"}},
         {{"--files", "-g", "[]w]ide", "-g", "[[:punct:]]h*", "-g", "\\a.[[:t]xt"},
          {"wide", "sub/.hidden", "a.txt"}},
+        {{"--files", "-g", "[[.é.]].c", "-g", "[[=w=]]ide"}, {"sub/é.c", "wide"}},
         {{"three"}, {}},
         {{"", "fifo"}, {}},
     });
