@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 
 namespace pathmoor::posix {
 
@@ -16,6 +17,8 @@ struct Credentials {
     gid_t group = 0;  ///< The file-system group.
     std::size_t groupCount = 0;
     std::array<gid_t, kMostGroups> groups{};  ///< The supplementary groups, in the kernel's order.
+    /// The effective capabilities, which may let the thread pass over a folder's own permissions.
+    std::array<std::uint32_t, 2> capabilities{};
     bool isKnown = false;  ///< False when the thread is in more groups than are kept.
 
     /// Unknown credentials equal none, not even themselves.

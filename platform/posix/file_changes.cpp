@@ -38,6 +38,15 @@ std::optional<FolderIdentity> IdentityOf(const std::string& path, bool follow)
     return FolderIdentity{makedev(status.stx_dev_major, status.stx_dev_minor), status.stx_ino};
 }
 
+bool IsLink(const std::string& path)
+{
+    struct statx status;
+    const auto describe = [&](int folder, const char* rest) {
+        return statx(folder, rest, AT_SYMLINK_NOFOLLOW, STATX_TYPE, &status);
+    };
+    return CNativePath(path).At("statx", describe) == 0 && S_ISLNK(status.stx_mode);
+}
+
 }  // namespace
 
 CChangeToFiles::CChangeToFiles(std::string_view path, Kind kind) : m_folders{FolderOf(path)}
@@ -46,12 +55,14 @@ CChangeToFiles::CChangeToFiles(std::string_view path, Kind kind) : m_folders{Fol
     if (kind == Kind::kFolderGoes) {
         m_gone = IdentityOf(std::string(path), false);
     }
+    m_isEverything = kind == Kind::kEntryGoes && HasReadAheadScope() && IsLink(std::string(path));
 }
 
 CChangeToFiles::CChangeToFiles(std::string_view from, std::string_view to)
     : m_folders{FolderOf(from), FolderOf(to)}
 {
-    m_isEverything = IdentityOf(std::string(from), false).has_value();
+    const std::string moved(from);
+    m_isEverything = IdentityOf(moved, false).has_value() || IsLink(moved);
 }
 
 CChangeToFiles::~CChangeToFiles()

@@ -54,7 +54,12 @@ HANDLE CreateFileW(LPCWSTR path, DWORD access, DWORD /*shareMode*/,
     if (!file || (disposition == CREATE_ALWAYS && !Truncate(file, status))) {
         return INVALID_HANDLE_VALUE;
     }
-    return new OpenFile{std::move(file), std::move(native).TakeText(), isWritable};
+    // The path names the file later too, whatever the current folder is by then.
+    std::string opened = std::move(native).TakeText();
+    if (std::string absolute = ToAbsolutePath(opened); !absolute.empty()) {
+        opened = std::move(absolute);
+    }
+    return new OpenFile{std::move(file), std::move(opened), isWritable};
 }
 
 BOOL CloseHandle(HANDLE file)

@@ -90,7 +90,7 @@ BOOL CNativePath::Fail() const
 
 std::string ToAbsolutePath(const std::string& nativePath)
 {
-    if (nativePath.starts_with('/')) {
+    if (nativePath.starts_with('/') || nativePath.empty()) {
         return nativePath;
     }
     std::array<char, PATH_MAX> folder;

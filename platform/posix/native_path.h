@@ -59,8 +59,8 @@ private:
     int m_error = 0;
 };
 
-/// The same path from the root, by the current folder as it is now; empty when the current folder
-/// has no path that this can tell.
+/// The same path from the root, by the current folder as it is now; empty when the path is, or when
+/// the current folder has no path that this can tell.
 std::string ToAbsolutePath(const std::string& nativePath);
 
 }  // namespace pathmoor::posix

@@ -12,7 +12,7 @@ namespace pathmoor::posix {
 /// What a file handle points to.
 struct OpenFile {
     CDescriptor descriptor;
-    std::string path;  ///< Native, as it was opened.
+    std::string path;  ///< Native, from the root when the current folder allowed it.
     bool isWritable = false;
 };
 

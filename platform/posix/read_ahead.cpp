@@ -20,7 +20,7 @@
 //     folder must see it.
 //   - A folder that did not open or read to its end is never given; the walk reads it again itself
 //     and meets the error as it would have.
-// - Readers read only what a search in progress will list (see read_ahead_scope.cpp).
+// - Readers read only what a search in progress may list (see read_ahead_scope.h).
 // - A reader takes the first queued folder, while fewer folders than the window are ahead of the
 //   walk, and all that the plan holds, with its own paths and places and what the readers are
 //   reading, fits in `kBudget`. The window is `kWindow` wide while the walk takes its listings
@@ -179,13 +179,17 @@ struct ReadResult {
 ReadResult ReadAhead(const std::string& path, const ShouldStop& shouldStop)
 {
     const CReaderDescriptors holding;
+    if (AreDescriptorsShort()) {
+        return {};
+    }
     const CNativePath native(path);
     const auto identity = IdentifyPlainFolder(native);
-    if (!identity || AreDescriptorsShort()) {
+    if (!identity) {
         return {};
     }
     CDescriptor folder = native.Open(O_RDONLY | O_DIRECTORY | O_NOFOLLOW);
-    if (!folder || IsAmongTheLast(folder.Get())) {
+    // The table may have been found full since the reader began, and the walk now waits for it.
+    if (!folder || IsAmongTheLast(folder.Get()) || shouldStop(0)) {
         return {};
     }
     auto contents = std::make_unique<CFolderContents>(std::move(folder), shouldStop);
@@ -228,8 +232,16 @@ public:
 
     /// A forked child has none of the readers: it starts from an empty plan, with none of the
     /// folders that they were amid, and with the lock free.
-    void BeforeFork() { m_mutex.lock(); }
-    void AfterForkInParent() { m_mutex.unlock(); }
+    void BeforeFork()
+    {
+        m_mutex.lock();
+        LockReadAheadScopes();
+    }
+    void AfterForkInParent()
+    {
+        UnlockReadAheadScopes();
+        m_mutex.unlock();
+    }
     void AfterForkInChild();
 
     std::unique_ptr<CFolderContents> Read(const CNativePath& path);
@@ -428,8 +440,9 @@ CReadAhead::Plan::iterator CReadAhead::Find(const std::string& path, std::uint64
 void CReadAhead::Queue(const Place& folder, const std::string& path,
                        const std::vector<SubFolder>& subFolders)
 {
-    // What a map node, a key in `m_byPath` and one in `m_queue` take, beyond the path and place.
-    constexpr std::size_t kNodeCost = sizeof(Plan::value_type) + 8 * sizeof(void*);
+    // What a map node, a key in `m_byPath` with its bucket, and one in `m_queue` take, with the
+    // allocator's own words for each block, beyond the path and place.
+    constexpr std::size_t kNodeCost = sizeof(Plan::value_type) + 24 * sizeof(void*);
     Place place = folder;
     place.push_back(0);
     bool isQueued = false;
@@ -567,6 +580,7 @@ void CReadAhead::ReadQueued(std::unique_lock<std::mutex>& lock, Plan::iterator f
     lock.unlock();
 
     const Time begun = Now();
+    const unsigned timesShort = CountTimesShort();
     std::size_t reserved = 0;
     std::size_t looks = 0;
     const auto shouldStop = [&](std::size_t bytes) {
@@ -577,9 +591,9 @@ void CReadAhead::ReadQueued(std::unique_lock<std::mutex>& lock, Plan::iterator f
                 return true;
             }
         }
-        // The clock is read only now and then, which stops a reader a few entries late.
-        return stop.load(std::memory_order_relaxed) ||
-               (++looks % kLooksPerClock == 0 && (IsDueToEnd(Now()) || AreDescriptorsShort()));
+        // The clock is read only now and then, which ends a reader a few entries late.
+        return stop.load(std::memory_order_relaxed) || CountTimesShort() != timesShort ||
+               (++looks % kLooksPerClock == 0 && IsDueToEnd(Now()));
     };
     ReadResult read = IsInReadAheadScope(path) ? ReadAhead(path, shouldStop) : ReadResult();
     std::vector<SubFolder> subFolders;
@@ -664,6 +678,8 @@ void CReadAhead::AfterForkInChild()
     m_inFlight = 0;
     m_isWindowFull = false;
     Clear();
+    ForgetReaderDescriptors();
+    UnlockReadAheadScopes();
     m_mutex.unlock();
 }
 
@@ -672,7 +688,7 @@ ReadAheadState CReadAhead::GetState()
     const std::lock_guard lock(m_mutex);
     const bool isBusy =
         m_reading > 0 || (m_readers > 0 && !IsWindowFull() && FirstQueued() != m_plan.end());
-    return {m_mostReaders, m_readers, isBusy, m_taken, m_held};
+    return {m_mostReaders, m_readers, isBusy, m_taken, m_held, AreDescriptorsShort()};
 }
 
 /// Of the cores that the process may run on, not all that the machine has.

@@ -26,6 +26,9 @@ void ForgetReadAhead();
 bool IsInReadAheadScope(const std::string& path);
 /// Whether any search is in progress.
 bool HasReadAheadScope();
+/// Held across a fork, after the read-ahead's own lock, so that a child finds the scopes free.
+void LockReadAheadScopes();
+void UnlockReadAheadScopes();
 
 /// Tells one folder from every other on the machine, whatever path leads to it.
 struct FolderIdentity {
@@ -47,13 +50,15 @@ bool IsReadingAhead();
 class CChangeToFiles {
 public:
     enum class Kind {
-        kEntry,       ///< An entry is made, written, removed, or given other attributes.
+        kEntry,       ///< An entry is made, written, or given other attributes.
+        kEntryGoes,   ///< An entry that is no folder is removed: a link takes along the paths
+                      ///< through it, and then nothing read before is given.
         kFolderGoes,  ///< A folder is removed, and with it its own listing.
     };
 
     explicit CChangeToFiles(std::string_view path, Kind kind = Kind::kEntry);
     /// A folder that moves takes along what lies below it, which may have been read by any path
-    /// that leads there: then nothing read before is given.
+    /// that leads there, and a link the paths through it: then nothing read before is given.
     CChangeToFiles(std::string_view from, std::string_view to);
     CChangeToFiles(const CChangeToFiles&) = delete;
     CChangeToFiles& operator=(const CChangeToFiles&) = delete;
@@ -72,6 +77,7 @@ struct ReadAheadState {
     bool isBusy = false;       ///< Whether a folder is being read, or is queued for a reader now.
     std::size_t taken = 0;     ///< The listings read ahead that have been taken since the start.
     std::size_t held = 0;      ///< The bytes that the plan holds now.
+    bool isGivingWay = false;  ///< Whether readers open nothing for now, for want of descriptors.
 };
 
 PATHMOOR_PLATFORM_API ReadAheadState GetReadAheadState();

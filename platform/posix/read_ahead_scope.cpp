@@ -1,5 +1,5 @@
-// The searches in progress, and what each of them walks. The readers read a folder only when one of
-// them will list it.
+// The searches in progress, and where each of them walks. The readers read a folder only when one
+// of them may list it.
 
 #include "platform/read_ahead_scope.h"
 
@@ -8,76 +8,61 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <string_view>
 
-#include "platform/posix/names.h"
 #include "platform/posix/native_path.h"
 #include "platform/posix/read_ahead.h"
-#include "platform/text.h"
 
 namespace pathmoor::posix {
 namespace {
 
 struct Scope {
-    std::vector<std::string> locations;    ///< Native, from the root.
-    std::vector<std::wstring> exclusions;  ///< As `Folded` gives them.
-    int32_t levels = 0;
-    bool isKnown = true;  ///< False when an exclusion could not be resolved: it holds nothing.
+    /// Native paths from the root, each with the levels below it that the walk may go.
+    std::map<std::string, int32_t, std::less<>> locations;
 };
 
-/// A native path from the root, in a form that compares ignoring case.
-std::wstring Folded(const std::string& path)
+/// Calls `visit(folder, levels)` for `path` and each folder above it, nearest first, with the
+/// levels that `path` lies below it, until `visit` returns true. Returns whether one did.
+template <typename Visit>
+bool VisitFoldersAbove(std::string_view path, Visit visit)
 {
-    return ToLower(ToWindowsPath(path));
-}
-
-/// How many levels `path` lies below `folder`, if it lies there at all.
-template <typename Char>
-std::optional<std::size_t> LevelsBelow(std::basic_string_view<Char> path,
-                                       std::basic_string_view<Char> folder, Char separator)
-{
-    if (path == folder) {
-        return 0;
+    int32_t levels = 0;
+    for (std::string_view folder = path;; ++levels) {
+        if (visit(folder, levels)) {
+            return true;
+        }
+        const std::size_t last = folder.find_last_of('/');
+        if (last == std::string_view::npos || folder == "/") {
+            return false;
+        }
+        folder = last == 0 ? std::string_view("/") : folder.substr(0, last);
     }
-    const bool isRoot = folder.ends_with(separator);
-    if (!path.starts_with(folder) || (!isRoot && path[folder.size()] != separator)) {
-        return std::nullopt;
-    }
-    const auto below = path.substr(folder.size() + (isRoot ? 0 : 1));
-    return 1 + std::ranges::count(below, separator);
 }
 
 bool HoldsFolder(const Scope& scope, const std::string& path)
 {
-    const auto isNearEnough = [&](const std::string& location) {
-        const auto levels = LevelsBelow<char>(path, location, '/');
-        return levels && *levels <= static_cast<std::size_t>(std::max(scope.levels, 0));
-    };
-    if (!scope.isKnown || !std::ranges::any_of(scope.locations, isNearEnough)) {
-        return false;
-    }
-    if (scope.exclusions.empty()) {
-        return true;
-    }
-    const std::wstring folded = Folded(path);
-    return std::ranges::none_of(scope.exclusions, [&](const std::wstring& exclusion) {
-        return LevelsBelow<wchar_t>(folded, exclusion, L'\\').has_value();
+    return VisitFoldersAbove(path, [&](std::string_view folder, int32_t levels) {
+        const auto location = scope.locations.find(folder);
+        return location != scope.locations.end() && levels <= location->second;
     });
 }
 
 class CScopes {
 public:
-    uint64_t Add(Scope scope)
+    uint64_t Add()
     {
         const std::lock_guard lock(m_mutex);
-        m_scopes.emplace(++m_lastId, std::move(scope));
+        m_scopes.try_emplace(++m_lastId);
         m_count = m_scopes.size();
         return m_lastId;
     }
 
-    void AddLocation(uint64_t id, std::string location)
+    void AddLocation(uint64_t id, std::string location, int32_t levels)
     {
         const std::lock_guard lock(m_mutex);
-        m_scopes.at(id).locations.push_back(std::move(location));
+        int32_t& held =
+            m_scopes.at(id).locations.try_emplace(std::move(location), levels).first->second;
+        held = std::max(held, levels);
     }
 
     /// Whether no scope is left.
@@ -98,6 +83,9 @@ public:
 
     bool IsEmpty() const { return m_count == 0; }
 
+    void Lock() { m_mutex.lock(); }
+    void Unlock() { m_mutex.unlock(); }
+
 private:
     std::mutex m_mutex;
     std::map<uint64_t, Scope> m_scopes;  ///< Guarded by `m_mutex`.
@@ -112,6 +100,17 @@ CScopes& TheScopes()
     return *scopes;
 }
 
+/// A native path from the root, as the readers spell it, or none when the folder has no native
+/// path.
+std::string AbsolutePath(const std::wstring& folder)
+{
+    std::string path = ToAbsolutePath(CNativePath(folder).Text());
+    while (path.size() > 1 && path.ends_with('/')) {
+        path.pop_back();
+    }
+    return path;
+}
+
 }  // namespace
 
 bool IsInReadAheadScope(const std::string& path)
@@ -124,22 +123,21 @@ bool HasReadAheadScope()
     return !TheScopes().IsEmpty();
 }
 
+void LockReadAheadScopes()
+{
+    TheScopes().Lock();
+}
+
+void UnlockReadAheadScopes()
+{
+    TheScopes().Unlock();
+}
+
 }  // namespace pathmoor::posix
 
 namespace pathmoor {
 
-CReadAheadScope::CReadAheadScope(const std::vector<std::wstring>& exclusions, int32_t levels)
-{
-    posix::Scope scope;
-    scope.levels = levels;
-    for (const std::wstring& exclusion : exclusions) {
-        const std::string path =
-            exclusion.empty() ? "" : posix::ToAbsolutePath(posix::CNativePath(exclusion).Text());
-        scope.isKnown = scope.isKnown && !path.empty();
-        scope.exclusions.push_back(posix::Folded(path));
-    }
-    m_id = posix::TheScopes().Add(std::move(scope));
-}
+CReadAheadScope::CReadAheadScope() : m_id(posix::TheScopes().Add()) {}
 
 CReadAheadScope::~CReadAheadScope()
 {
@@ -149,11 +147,10 @@ CReadAheadScope::~CReadAheadScope()
     }
 }
 
-void CReadAheadScope::AddLocation(const std::wstring& folder)
+void CReadAheadScope::AddLocation(const std::wstring& folder, int32_t levels)
 {
-    std::string path = posix::ToAbsolutePath(posix::CNativePath(folder).Text());
-    if (!path.empty()) {
-        posix::TheScopes().AddLocation(m_id, std::move(path));
+    if (std::string path = posix::AbsolutePath(folder); !path.empty()) {
+        posix::TheScopes().AddLocation(m_id, std::move(path), levels);
     }
 }
 

@@ -24,6 +24,7 @@ constexpr rlim_t kLeftToTheProcess = 64;
 
 std::atomic<int> holders = 0;
 std::atomic<Clock::rep> shortUntil = 0;
+std::atomic<unsigned> timesShort = 0;
 thread_local bool isReader = false;
 /// The process's limit when the reader began, for a reader lives only a moment.
 thread_local rlimit readerLimit{};
@@ -31,6 +32,7 @@ thread_local rlimit readerLimit{};
 void BeShort()
 {
     shortUntil = (Clock::now() + kShortFor).time_since_epoch().count();
+    ++timesShort;
 }
 
 }  // namespace
@@ -46,6 +48,16 @@ void BecomeReader()
 bool AreDescriptorsShort()
 {
     return Clock::now().time_since_epoch().count() < shortUntil.load(std::memory_order_relaxed);
+}
+
+unsigned CountTimesShort()
+{
+    return timesShort.load(std::memory_order_relaxed);
+}
+
+void ForgetReaderDescriptors()
+{
+    holders = 0;
 }
 
 bool IsAmongTheLast(int descriptor)
@@ -73,14 +85,16 @@ bool MakeRoomForDescriptor()
 {
     const int error = errno;
     BeShort();
-    if (!isReader) {
+    // Without readers, the call would only fail again.
+    const bool mayRetry = !isReader && holders > 0;
+    if (mayRetry) {
         const auto deadline = Clock::now() + kLongestWait;
         while (holders > 0 && Clock::now() < deadline) {
             std::this_thread::sleep_for(kWaitStep);
         }
     }
     errno = error;
-    return !isReader;
+    return mayRetry;
 }
 
 }  // namespace pathmoor::posix

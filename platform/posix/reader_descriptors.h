@@ -14,6 +14,13 @@ void BecomeReader();
 /// Whether readers are to open nothing now: the table was found full a moment ago.
 bool AreDescriptorsShort();
 
+/// Counts the times that the table was found full, so that a reader amid a folder can tell, at each
+/// entry, that it has to give way.
+unsigned CountTimesShort();
+
+/// A forked child has no readers, whatever the parent's held.
+void ForgetReaderDescriptors();
+
 /// Whether a reader should give back `descriptor`, which it has just opened, for it is one of the
 /// last that the process may have. It then keeps the readers from opening more for a while.
 bool IsAmongTheLast(int descriptor);

@@ -27,10 +27,9 @@ int InjectedFault(std::string_view call);
 /// calls no test counts.
 void HideFromFaultHook();
 
-/// Called when a call finds the descriptor table full. On the read-ahead's own threads it keeps the
-/// readers from opening more, and is false. On any other thread it waits, for a moment at most, for
-/// the readers to let go of what they hold, and is true: the call may be made once more. Keeps
-/// `errno`.
+/// Called when a call finds the descriptor table full. It keeps the readers from opening more. On
+/// any other thread than theirs, while they hold descriptors, it waits, for a moment at most, for
+/// them to let go, and is true: the call may be made once more. Keeps `errno`.
 bool MakeRoomForDescriptor();
 
 /// Runs `call` again when a signal interrupts it, and once more when it finds the descriptor table

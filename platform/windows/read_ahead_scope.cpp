@@ -2,12 +2,10 @@
 
 namespace pathmoor {
 
-CReadAheadScope::CReadAheadScope(const std::vector<std::wstring>& /*exclusions*/,
-                                 int32_t /*levels*/)
-{}
+CReadAheadScope::CReadAheadScope() = default;
 
 CReadAheadScope::~CReadAheadScope() = default;
 
-void CReadAheadScope::AddLocation(const std::wstring& /*folder*/) {}
+void CReadAheadScope::AddLocation(const std::wstring& /*folder*/, int32_t /*levels*/) {}
 
 }  // namespace pathmoor

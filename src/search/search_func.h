@@ -72,10 +72,12 @@ private:
     HRESULT QueueContentSearch(const Ptr<IContainer>& container, const Ptr<IContainerItem>& item,
                                bool flag);
 
+    /// The depth of a container that the walk starts from.
+    static constexpr int32_t kRootDepth = 1;
+
     // search_func_locations.cpp
     HRESULT TraverseInclusionEntries();
     HRESULT TraverseContainerList(CUniqueContainerList& roots);
-    void AddReadAheadLocation(IContainer& root);
     void SkipFailure(HRESULT hr, std::wstring_view prefix, const std::wstring& path,
                      std::wstring_view step);
     HRESULT ResolveInclusionEntry(const ISearchLocation& location, CUniqueContainerList& roots);
@@ -90,6 +92,7 @@ private:
     HRESULT TraverseContainer(const Ptr<IContainer>& container, int32_t depth);
     bool EnterContainer(const Ptr<IContainer>& container, int32_t depth);
     bool IsContainerIncluded(const Ptr<IContainer>& container);
+    void AddReadAheadLocation(IContainer& root, int32_t levels);
     HRESULT CheckDeferredLimit();
     IContainerItemList* ChooseFileTarget(const Ptr<IContainer>& container,
                                          CContainerItemMap& immediate);

@@ -17,8 +17,6 @@
 namespace pathmoor {
 namespace {
 
-constexpr int32_t kRootDepth = 1;
-
 std::wstring WithoutTrailingBlanksAndSeparators(std::wstring_view path)
 {
     return std::wstring(path.substr(0, path.find_last_not_of(L" \\") + 1));
@@ -49,7 +47,7 @@ HRESULT CSearchFunc::TraverseInclusionEntries()
     return Guarded(kSource, [&] {
         ThrowIfFailed(m_scope.InitExclusionLists(*m_resultMgr, m_status),
                       L"Resolving exclusion lists");
-        m_readAhead.emplace(m_scope.GetExcludedFolders(), m_settings->GetMaxDepth() - kRootDepth);
+        m_readAhead.emplace();
         CUniqueContainerList roots;
         std::wstring groupKey;
         LocationVector batch;
@@ -78,7 +76,6 @@ HRESULT CSearchFunc::TraverseContainerList(CUniqueContainerList& roots)
     return Guarded(kSource, [&] {
         for (int32_t i = 0; i < roots.GetCount() && !m_status->IsCancelled(); ++i) {
             const auto root = boost::dynamic_pointer_cast<IContainer>(roots.GetAt(i));
-            AddReadAheadLocation(*root);
             if (const HRESULT hr = TraverseContainer(root, kRootDepth); FAILED(hr)) {
                 SkipFailure(hr, L"Errors reported whilst searching: ",
                             root->GetMoniker()->GetDisplayPath(),
@@ -88,16 +85,6 @@ HRESULT CSearchFunc::TraverseContainerList(CUniqueContainerList& roots)
         }
         return S_OK;
     });
-}
-
-/// The folders below a folder that the walk starts from may be read ahead of it.
-void CSearchFunc::AddReadAheadLocation(IContainer& root)
-{
-    std::wstring path;
-    if (auto* folder = dynamic_cast<CContainerDir*>(&root);
-        folder && m_readAhead && SUCCEEDED(folder->GetSearchPath(path))) {
-        m_readAhead->AddLocation(path);
-    }
 }
 
 /// Reports a location or a root that failed. When there is no notifier to tell, `step` fails.

@@ -8,6 +8,7 @@
 #include "common/host_services.h"
 #include "common/progress_helper.h"
 #include "containers/composite_bookmark.h"
+#include "containers/folder/container_dir.h"
 #include "platform/text.h"
 #include "search/forward_container_list.h"
 #include "search/scheduler.h"
@@ -104,12 +105,26 @@ bool CSearchFunc::EnterContainer(const Ptr<IContainer>& container, int32_t depth
     if (m_observer) {
         NotifyCurrentLocation(displayPath());
     }
-    if (depth > m_settings->GetMaxDepth()) {
+    const int32_t maxDepth = m_settings->GetMaxDepth();
+    if (depth > maxDepth) {
         const std::wstring text = L"Path exceeds max depth: " + displayPath();
         AddMessage(MessageKind::kError, text);
         ThrowErrorMessage(Result::kMaxDepthExceeded, text);
     }
+    if (depth == kRootDepth) {
+        AddReadAheadLocation(*container, maxDepth - depth);
+    }
     return true;
+}
+
+/// The folders up to `levels` below a folder that the walk starts from may be read ahead of it.
+void CSearchFunc::AddReadAheadLocation(IContainer& root, int32_t levels)
+{
+    std::wstring path;
+    if (auto* folder = dynamic_cast<CContainerDir*>(&root);
+        folder && m_readAhead && SUCCEEDED(folder->GetSearchPath(path))) {
+        m_readAhead->AddLocation(path, levels);
+    }
 }
 
 bool CSearchFunc::IsContainerIncluded(const Ptr<IContainer>& container)

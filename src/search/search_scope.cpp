@@ -48,25 +48,6 @@ bool CSearchScope::IsPathIncluded(const std::wstring& path) const
                              std::ranges::all_of(m_inclusions->filters, matchesPath));
 }
 
-std::vector<std::wstring> CSearchScope::GetExcludedFolders() const
-{
-    std::vector<std::wstring> folders;
-    for (const Ptr<ISearchLocation>& location :
-         m_exclusions ? m_exclusions->locations : LocationVector()) {
-        switch (location->GetLocationType()) {
-        case LocationType::kPath:
-            folders.push_back(location->GetPath());
-            break;
-        case LocationType::kShellFolder:
-            folders.emplace_back();
-            break;
-        case LocationType::kPortableDevice:
-            break;
-        }
-    }
-    return folders;
-}
-
 /// Keeps nothing of lists that could not be read to their end.
 HRESULT CSearchScope::ReadOnce(std::optional<Lists>& lists, IResultMgr& resultMgr,
                                IRunningStatus* status,

@@ -16,10 +16,6 @@ public:
     /// Until the inclusion lists are read, all that is not excluded is included.
     bool IsPathIncluded(const std::wstring& path) const;
 
-    /// The paths of the exclusion locations that may hold folders, once they are read: empty for a
-    /// shell folder, whose folders are not known by path. A portable device holds none.
-    std::vector<std::wstring> GetExcludedFolders() const;
-
 private:
     struct Lists {
         LocationVector locations;

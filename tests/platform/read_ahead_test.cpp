@@ -5,8 +5,10 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/capability.h>
 #include <malloc.h>
 #include <pthread.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -230,7 +232,7 @@ protected:
             GTEST_SKIP() << "Too few cores to read ahead";
         }
         ASSERT_TRUE(WaitUntil(HasNoReaders));
-        m_scope.AddLocation(m_tree.Root());
+        m_scope.AddLocation(m_tree.Root(), std::numeric_limits<int32_t>::max());
     }
 
     ~ReadAhead() override
@@ -290,7 +292,7 @@ protected:
     const CTempTree m_tree;
     const fs::path m_root = ToNativePath(m_tree.Root());
     /// The whole tree may be read ahead, as in a search of it.
-    CReadAheadScope m_scope{{}, std::numeric_limits<int32_t>::max()};
+    CReadAheadScope m_scope;
 };
 
 TEST_F(ReadAhead, ListingsReadAheadAreDirectReadsFieldByField)
@@ -550,20 +552,47 @@ TEST_F(ReadAhead, AListingGoesOnlyToACallerWithTheCredentialsOfItsReader)
         GTEST_SKIP() << "Only root can read a folder that another user then may not";
     }
     constexpr uid_t kNobody = 65534;
-    fs::create_directory(m_root / "secret");
-    std::ofstream(m_root / "secret" / "hidden");
-    fs::permissions(m_root / "secret", fs::perms::owner_all);
-    ListTheRoot();
-    ASSERT_TRUE(WaitUntil([] { return !posix::GetReadAheadState().isBusy; }));
-    std::vector<std::wstring> names;
-    // The file-system user and group belong to the thread alone.
-    std::thread([&] {
-        syscall(SYS_setfsgid, kNobody);
-        syscall(SYS_setfsuid, kNobody);
-        names = ListNames(m_tree.Path(L"secret"));
-    }).join();
-    EXPECT_THAT(names, testing::ElementsAre(L"fails with " + std::to_wstring(ERROR_ACCESS_DENIED)));
-    EXPECT_THAT(ListNames(m_tree.Path(L"secret")), testing::ElementsAre(L".", L"..", L"hidden"));
+    struct Case {
+        const char* name;
+        uid_t owner;
+        std::function<void()> loseRights;  ///< On the thread alone.
+    };
+    const Case cases[] = {
+        {"another file-system user and group", 0,
+         [] {
+             syscall(SYS_setfsgid, kNobody);
+             syscall(SYS_setfsuid, kNobody);
+         }},
+        // Root reads the folders of others by these capabilities alone.
+        {"fewer capabilities", kNobody,
+         [] {
+             __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+             std::array<__user_cap_data_struct, _LINUX_CAPABILITY_U32S_3> data{};
+             ASSERT_EQ(syscall(SYS_capget, &header, data.data()), 0);
+             data[0].effective &= ~((1U << CAP_DAC_OVERRIDE) | (1U << CAP_DAC_READ_SEARCH));
+             ASSERT_EQ(syscall(SYS_capset, &header, data.data()), 0);
+         }},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        fs::remove_all(m_root / "secret");
+        fs::create_directory(m_root / "secret");
+        std::ofstream(m_root / "secret" / "hidden");
+        ASSERT_EQ(chown((m_root / "secret").c_str(), test.owner, test.owner), 0);
+        fs::permissions(m_root / "secret", fs::perms::owner_all);
+        ASSERT_TRUE(WaitUntil(HasNoReaders));
+        ListTheRoot();
+        ASSERT_TRUE(WaitUntil([] { return !posix::GetReadAheadState().isBusy; }));
+        std::vector<std::wstring> names;
+        std::thread([&] {
+            test.loseRights();
+            names = ListNames(m_tree.Path(L"secret"));
+        }).join();
+        EXPECT_THAT(names,
+                    testing::ElementsAre(L"fails with " + std::to_wstring(ERROR_ACCESS_DENIED)));
+        EXPECT_THAT(ListNames(m_tree.Path(L"secret")),
+                    testing::ElementsAre(L".", L"..", L"hidden"));
+    }
 }
 
 TEST_F(ReadAhead, AChangeDropsOnlyTheListingsThatItCanMakeStale)
@@ -633,6 +662,47 @@ TEST_F(ReadAhead, AReaderStopsBetweenEntriesOnceTheWalkHasReadItsFolderItself)
     g_areReadersHeld = false;
     ASSERT_TRUE(WaitUntil([] { return !posix::GetReadAheadState().isBusy; }));
     EXPECT_LE(g_describedByReaders - described, 1);
+}
+
+TEST_F(ReadAhead, AnOpenThatFindsTheTableFullWhileReadersHoldDescriptorsGetsOneOfTheirs)
+{
+    // Each reader holds its folder's descriptor for about a second.
+    g_readerDelay = std::chrono::microseconds(1000);
+    constexpr int kFiles = 1000;
+    for (const char* folder : {"0", "1", "2"}) {
+        fs::create_directory(m_root / folder);
+        for (int i = 0; i < kFiles; ++i) {
+            std::ofstream(m_root / folder / std::to_string(i));
+        }
+    }
+    rlimit limit{};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &limit), 0);
+    const int described = g_describedByReaders;
+    g_areReadersWatched = true;
+    ListTheRoot();
+    // Each of the readers is amid its folder, well before they end for want of listings.
+    ASSERT_TRUE(WaitUntil([&] { return g_describedByReaders - described > 10; }));
+    rlimit few = limit;
+    few.rlim_cur = 256;
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &few), 0);
+    std::vector<int> copies;
+    for (int copy = dup(STDERR_FILENO); copy != -1; copy = dup(STDERR_FILENO)) {
+        copies.push_back(copy);
+    }
+    const int filled = errno;
+    const FileHandle file(CreateFileW(m_tree.Path(L"0\\0").c_str(), GENERIC_READ, 0, nullptr,
+                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    const DWORD error = GetLastError();
+    for (const int copy : copies) {
+        close(copy);
+    }
+    setrlimit(RLIMIT_NOFILE, &limit);
+    ASSERT_EQ(filled, EMFILE);
+    EXPECT_TRUE(file) << error;
+    // A reader gives way at the entry after the table was found full.
+    EXPECT_LT(g_describedByReaders - described, kFiles);
+    // The readers keep off for a while, and the tests that follow want them.
+    EXPECT_TRUE(WaitUntil([] { return !posix::GetReadAheadState().isGivingWay; }));
 }
 
 TEST_F(ReadAhead, AReaderAmidASlowFolderEndsSoonAfterTheWalkAsksNoMore)
