@@ -62,7 +62,7 @@ CChangeToFiles::CChangeToFiles(std::string_view from, std::string_view to)
     : m_folders{FolderOf(from), FolderOf(to)}
 {
     const std::string moved(from);
-    m_isEverything = IdentityOf(moved, false).has_value() || IsLink(moved);
+    m_isEverything = IdentityOf(moved, false).has_value() || (HasReadAheadScope() && IsLink(moved));
 }
 
 CChangeToFiles::~CChangeToFiles()

@@ -517,6 +517,8 @@ void CReadAhead::Clear()
     m_queue.clear();
     m_plan.clear();
     m_ahead = 0;
+    // A walk that lingered has gone with its plan.
+    m_window = kWindow;
     ++m_plans;
 }
 

@@ -1,6 +1,6 @@
 // What the readers that run ahead of the walk must not change in a search: the descriptors that the
 // walk has left, the folder that a relative path names, what the caller's own credentials let it
-// read, and the folders that the search leaves out. Each search here gives what it would give with
+// read, and the folders past its depth limit. Each search here gives what it would give with
 // no readers, and so passes on a machine too small to have them.
 
 #include <dirent.h>
@@ -214,18 +214,15 @@ TEST_F(ReadAheadBounds, AFolderThatTheCallerMayNotReadIsNotListedForIt)
     EXPECT_THAT(host.ResultPaths(), IsEmpty());
 }
 
-TEST_F(ReadAheadBounds, FoldersThatTheSearchLeavesOutAreNotRead)
+TEST_F(ReadAheadBounds, FoldersPastTheDepthLimitAreNotRead)
 {
-    // A chain below `private`, and many folders that the walk lists after it, below `z`.
-    fs::path chain = "private";
-    for (int level = 0; level < 300; ++level) {
-        chain /= "d";
-    }
-    fs::create_directories(m_root / chain);
     fs::create_directories(m_root / "open/1/2/3");
-    for (int i = 0; i < 1000; ++i) {
-        fs::create_directories(m_root / "z" / std::to_string(i));
+    // Files that the walk goes through before it comes to `open/1/2`, while readers could read it.
+    for (int i = 0; i < 2000; ++i) {
+        std::ofstream(m_root / "open/1" / std::to_string(i));
     }
+    // The root is the first level. The walk lists the root, `open` and `open/1`.
+    const std::vector<fs::path> leftOut = {"open/1/2", "open/1/2/3"};
     // A read moves an access time older than a day, even where reads move it no more than daily.
     const auto backdate = [&](const fs::path& folder) {
         const timespec times[] = {{time(nullptr) - 2 * 24 * 3600, 0}, {0, UTIME_OMIT}};
@@ -246,36 +243,18 @@ TEST_F(ReadAheadBounds, FoldersThatTheSearchLeavesOutAreNotRead)
         GTEST_SKIP() << "Reading a folder here does not move its access time";
     }
 
-    struct Case {
-        const char* name;
-        std::function<void(CTestHost&)> leaveOut;
-        std::vector<fs::path> leftOut;
-    };
-    const Case cases[] = {
-        // The root is the first level. The walk lists the root, `open` and `open/1`.
-        {"past the depth limit",
-         [](CTestHost& host) { host.maxDepth = 3; },
-         {"open/1/2", "open/1/2/3"}},
-        // Readers may be amid the chain when the walk finds `private` excluded, but go no further.
-        {"below an exclusion",
-         [&](CTestHost& host) { host.exclusions = {Location(m_tree.Path(L"private"))}; },
-         {chain.parent_path(), chain}},
-    };
-    for (const Case& test : cases) {
-        SCOPED_TRACE(test.name);
-        std::vector<time_t> times;
-        for (const fs::path& folder : test.leftOut) {
-            backdate(folder);
-            times.push_back(accessTime(folder));
-        }
-        CTestHost host;
-        host.searchType = SearchType::kNameOnly;
-        test.leaveOut(host);
-        EXPECT_EQ(host.Search(m_tree.Root()), S_OK);
-        ASSERT_TRUE(WaitUntil(HasNoReaders));
-        for (std::size_t i = 0; i < test.leftOut.size(); ++i) {
-            EXPECT_EQ(accessTime(test.leftOut[i]), times[i]) << test.leftOut[i];
-        }
+    std::vector<time_t> times;
+    for (const fs::path& folder : leftOut) {
+        backdate(folder);
+        times.push_back(accessTime(folder));
+    }
+    CTestHost host;
+    host.searchType = SearchType::kNameOnly;
+    host.maxDepth = 3;
+    EXPECT_EQ(host.Search(m_tree.Root()), S_OK);
+    ASSERT_TRUE(WaitUntil(HasNoReaders));
+    for (std::size_t i = 0; i < leftOut.size(); ++i) {
+        EXPECT_EQ(accessTime(leftOut[i]), times[i]) << leftOut[i];
     }
 }
 

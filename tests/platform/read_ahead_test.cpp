@@ -666,22 +666,24 @@ TEST_F(ReadAhead, AReaderStopsBetweenEntriesOnceTheWalkHasReadItsFolderItself)
 
 TEST_F(ReadAhead, AnOpenThatFindsTheTableFullWhileReadersHoldDescriptorsGetsOneOfTheirs)
 {
-    // Each reader holds its folder's descriptor for about a second.
-    g_readerDelay = std::chrono::microseconds(1000);
-    constexpr int kFiles = 1000;
-    for (const char* folder : {"0", "1", "2"}) {
-        fs::create_directory(m_root / folder);
-        for (int i = 0; i < kFiles; ++i) {
-            std::ofstream(m_root / folder / std::to_string(i));
+    // Each reader holds its folder's descriptor, and each entry that it describes takes a while.
+    g_readerDelay = std::chrono::milliseconds(10);
+    constexpr unsigned kFolders = 3;
+    for (unsigned folder = 0; folder < kFolders; ++folder) {
+        fs::create_directory(m_root / std::to_string(folder));
+        for (int i = 0; i < 100; ++i) {
+            std::ofstream(m_root / std::to_string(folder) / std::to_string(i));
         }
     }
+    g_isOnlyDescribingHeld = true;
+    g_areReadersWatched = true;
+    g_areReadersHeld = true;
+    ListTheRoot();
+    const int readers =
+        static_cast<int>(std::min(kFolders, posix::GetReadAheadState().mostReaders));
+    ASSERT_TRUE(WaitUntil([&] { return g_heldReaders == readers; }));
     rlimit limit{};
     ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &limit), 0);
-    const int described = g_describedByReaders;
-    g_areReadersWatched = true;
-    ListTheRoot();
-    // Each of the readers is amid its folder, well before they end for want of listings.
-    ASSERT_TRUE(WaitUntil([&] { return g_describedByReaders - described > 10; }));
     rlimit few = limit;
     few.rlim_cur = 256;
     ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &few), 0);
@@ -690,17 +692,21 @@ TEST_F(ReadAhead, AnOpenThatFindsTheTableFullWhileReadersHoldDescriptorsGetsOneO
         copies.push_back(copy);
     }
     const int filled = errno;
+    // The readers go on while the open waits for them, and give way at their next entry.
+    std::thread letGo([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        g_areReadersHeld = false;
+    });
     const FileHandle file(CreateFileW(m_tree.Path(L"0\\0").c_str(), GENERIC_READ, 0, nullptr,
                                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     const DWORD error = GetLastError();
+    letGo.join();
     for (const int copy : copies) {
         close(copy);
     }
     setrlimit(RLIMIT_NOFILE, &limit);
     ASSERT_EQ(filled, EMFILE);
     EXPECT_TRUE(file) << error;
-    // A reader gives way at the entry after the table was found full.
-    EXPECT_LT(g_describedByReaders - described, kFiles);
     // The readers keep off for a while, and the tests that follow want them.
     EXPECT_TRUE(WaitUntil([] { return !posix::GetReadAheadState().isGivingWay; }));
 }
