@@ -23,6 +23,7 @@
 #include "platform/posix/read_ahead.h"
 #include "support/temp_tree.h"
 #include "support/test_host.h"
+#include "support/wait_until.h"
 
 namespace pathmoor::test {
 namespace {
@@ -30,18 +31,6 @@ namespace {
 namespace fs = std::filesystem;
 using testing::ElementsAre;
 using testing::IsEmpty;
-
-bool WaitUntil(const std::function<bool()>& isDone)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!isDone()) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            return false;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-}
 
 bool HasNoReaders()
 {

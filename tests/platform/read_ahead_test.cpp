@@ -37,6 +37,7 @@
 #include "support/recorded.h"
 #include "support/temp_tree.h"
 #include "support/test_host.h"
+#include "support/wait_until.h"
 
 namespace pathmoor::test {
 namespace {
@@ -45,18 +46,6 @@ namespace fs = std::filesystem;
 using Tree = std::vector<std::pair<std::wstring, std::vector<std::wstring>>>;
 
 constexpr char kReaderName[] = "read-ahead";
-
-bool WaitUntil(const std::function<bool()>& isDone)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!isDone()) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            return false;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-}
 
 /// A reader is counted before it runs, and named while it does.
 bool HasReaders()
