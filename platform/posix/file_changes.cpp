@@ -55,7 +55,8 @@ CChangeToFiles::CChangeToFiles(std::string_view path, Kind kind) : m_folders{Fol
     if (kind == Kind::kFolderGoes) {
         m_gone = IdentityOf(std::string(path), false);
     }
-    m_isEverything = kind == Kind::kEntryGoes && HasReadAheadScope() && IsLink(std::string(path));
+    // A link changes what it leads to, or takes along the paths through it.
+    m_isEverything = kind != Kind::kFolderGoes && HasReadAheadScope() && IsLink(std::string(path));
 }
 
 CChangeToFiles::CChangeToFiles(std::string_view from, std::string_view to)

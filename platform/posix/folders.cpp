@@ -15,7 +15,7 @@ using namespace pathmoor::posix;
 BOOL DeleteFileW(LPCWSTR path)
 {
     const CNativePath native(path);
-    const CChangeToFiles changing(native.Text(), CChangeToFiles::Kind::kEntryGoes);
+    const CChangeToFiles changing(native.Text());
     struct stat status;
     if (!native.Stat(status)) {
         return native.Fail();

@@ -50,12 +50,12 @@ bool IsReadingAhead();
 class CChangeToFiles {
 public:
     enum class Kind {
-        kEntry,       ///< An entry is made, written, or given other attributes.
-        kEntryGoes,   ///< An entry that is no folder is removed: a link takes along the paths
-                      ///< through it, and then nothing read before is given.
+        kEntry,       ///< An entry is made, written, removed, or given other attributes.
         kFolderGoes,  ///< A folder is removed, and with it its own listing.
     };
 
+    /// A change through a link, or to one, may change what lies anywhere: then nothing read before
+    /// is given.
     explicit CChangeToFiles(std::string_view path, Kind kind = Kind::kEntry);
     /// A folder that moves takes along what lies below it, which may have been read by any path
     /// that leads there, and a link the paths through it: then nothing read before is given.

@@ -354,6 +354,9 @@ TEST_F(ReadAhead, AChangeMadeThroughTheLayerShowsInTheNextListing)
         return file && WriteFile(file.Get(), "more", 4, &written, nullptr);
     };
     const std::wstring moved = m_tree.Path(L"1\\moved");
+    // A link from outside the tree, whose own folder is all that a write through it names.
+    const CTempTree elsewhere;
+    const std::wstring link = elsewhere.Path(L"link");
     const std::vector<Change> changes = {
         {"a file made", [&](Folder in) { return writeFile(in + L"\\new", CREATE_NEW); }},
         {"a file made only to be read",
@@ -364,6 +367,12 @@ TEST_F(ReadAhead, AChangeMadeThroughTheLayerShowsInTheNextListing)
          }},
         {"a file written", [&](Folder in) { return writeFile(in + L"\\f", CREATE_ALWAYS); }},
         {"a file removed", [](Folder in) { return DeleteFileW((in + L"\\f").c_str()); }},
+        {"a file written through a link",
+         [&](Folder in) {
+             fs::remove(ToNativePath(link));
+             fs::create_symlink(ToNativePath(in + L"\\f"), ToNativePath(link));
+             return writeFile(link, CREATE_ALWAYS);
+         }},
         {"a file renamed",
          [](Folder in) { return MoveFileW((in + L"\\f").c_str(), (in + L"\\g").c_str()); }},
         {"a file copied",
