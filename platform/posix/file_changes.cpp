@@ -19,16 +19,23 @@ std::string FolderOf(std::string_view path)
                : std::string(path.substr(0, std::max<std::size_t>(slash, 1)));
 }
 
+/// Describes what `path` names, or a link there itself unless `follow`. False, with `errno` set,
+/// when nothing is there.
+bool Examine(const std::string& path, bool follow, struct statx& status)
+{
+    const auto describe = [&](int folder, const char* rest) {
+        return statx(folder, rest, follow ? 0 : AT_SYMLINK_NOFOLLOW, STATX_TYPE | STATX_INO,
+                     &status);
+    };
+    return CNativePath(path).At("statx", describe) == 0;
+}
+
 /// Of the folder itself, not of what a link to it leads to, when `follow` is false. Null, with
 /// `errno` set, when `path` names no folder.
 std::optional<FolderIdentity> IdentityOf(const std::string& path, bool follow)
 {
     struct statx status;
-    const auto describe = [&](int folder, const char* rest) {
-        return statx(folder, rest, follow ? 0 : AT_SYMLINK_NOFOLLOW, STATX_TYPE | STATX_INO,
-                     &status);
-    };
-    if (CNativePath(path).At("statx", describe) != 0) {
+    if (!Examine(path, follow, status)) {
         return std::nullopt;
     }
     if (!S_ISDIR(status.stx_mode)) {
@@ -41,10 +48,7 @@ std::optional<FolderIdentity> IdentityOf(const std::string& path, bool follow)
 bool IsLink(const std::string& path)
 {
     struct statx status;
-    const auto describe = [&](int folder, const char* rest) {
-        return statx(folder, rest, AT_SYMLINK_NOFOLLOW, STATX_TYPE, &status);
-    };
-    return CNativePath(path).At("statx", describe) == 0 && S_ISLNK(status.stx_mode);
+    return Examine(path, false, status) && S_ISLNK(status.stx_mode);
 }
 
 }  // namespace
