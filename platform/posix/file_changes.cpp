@@ -24,8 +24,8 @@ std::string FolderOf(std::string_view path)
 bool Examine(const std::string& path, bool follow, struct statx& status)
 {
     const auto describe = [&](int folder, const char* rest) {
-        return statx(folder, rest, follow ? 0 : AT_SYMLINK_NOFOLLOW, STATX_TYPE | STATX_INO,
-                     &status);
+        return statx(folder, rest, follow ? 0 : AT_SYMLINK_NOFOLLOW,
+                     STATX_TYPE | STATX_INO | STATX_NLINK, &status);
     };
     return CNativePath(path).At("statx", describe) == 0;
 }
@@ -51,6 +51,15 @@ bool IsLink(const std::string& path)
     return Examine(path, false, status) && S_ISLNK(status.stx_mode);
 }
 
+/// Whether a change to what `path` names may show in the listings of other folders than its own: it
+/// is a link, or a file that other folders hold too.
+bool ShowsElsewhere(const std::string& path)
+{
+    struct statx status;
+    return Examine(path, false, status) &&
+           (S_ISLNK(status.stx_mode) || (!S_ISDIR(status.stx_mode) && status.stx_nlink > 1));
+}
+
 }  // namespace
 
 CChangeToFiles::CChangeToFiles(std::string_view path, Kind kind) : m_folders{FolderOf(path)}
@@ -59,8 +68,10 @@ CChangeToFiles::CChangeToFiles(std::string_view path, Kind kind) : m_folders{Fol
     if (kind == Kind::kFolderGoes) {
         m_gone = IdentityOf(std::string(path), false);
     }
-    // A link changes what it leads to, or takes along the paths through it.
-    m_isEverything = kind != Kind::kFolderGoes && HasReadAheadScope() && IsLink(std::string(path));
+    // A link changes what it leads to, or takes along the paths through it; a file with more than
+    // one name changes under each of them.
+    m_isEverything =
+        kind != Kind::kFolderGoes && HasReadAheadScope() && ShowsElsewhere(std::string(path));
 }
 
 CChangeToFiles::CChangeToFiles(std::string_view from, std::string_view to)

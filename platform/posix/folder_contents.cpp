@@ -1,6 +1,9 @@
 #include "platform/posix/folder_contents.h"
 
 #include <dirent.h>
+#include <time.h>
+
+#include <cerrno>
 
 #include "platform/posix/file_status.h"
 #include "platform/posix/name_codec.h"
@@ -15,6 +18,21 @@ WIN32_FILE_ATTRIBUTE_DATA DescribeByType(const FolderEntry& entry)
     return {ToAttributes(mode, S_ISLNK(mode), entry.name), {}, {}, {}, 0, 0};
 }
 
+/// The monotonic clock as the kernel last ticked it, which costs far less to read than the steady
+/// clock, plus one tick: never behind the steady clock.
+CFolderContents::Time CoarseNow()
+{
+    static const std::chrono::nanoseconds tick = [] {
+        timespec resolution{};
+        clock_getres(CLOCK_MONOTONIC_COARSE, &resolution);
+        return std::chrono::seconds(resolution.tv_sec) + std::chrono::nanoseconds(resolution.tv_nsec);
+    }();
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+    return CFolderContents::Time(std::chrono::seconds(now.tv_sec) +
+                                 std::chrono::nanoseconds(now.tv_nsec) + tick);
+}
+
 }  // namespace
 
 CFolderContents::CFolderContents(CDescriptor folder, const ShouldStop& shouldStop)
@@ -23,11 +41,11 @@ CFolderContents::CFolderContents(CDescriptor folder, const ShouldStop& shouldSto
 
 bool CFolderContents::Describe(std::size_t entry, WIN32_FILE_ATTRIBUTE_DATA& data) const
 {
-    if (m_folder) {
-        return DescribeNow(m_names.Entries()[entry], data);
+    if (m_isDescribed && (!m_folder || IsFresh())) {
+        data = m_described[entry];
+        return data.dwFileAttributes != INVALID_FILE_ATTRIBUTES;
     }
-    data = m_described[entry];
-    return data.dwFileAttributes != INVALID_FILE_ATTRIBUTES;
+    return DescribeNow(m_names.Entries()[entry], data) != ENOENT;
 }
 
 bool CFolderContents::DescribeAll(const ShouldStop& shouldStop)
@@ -38,12 +56,27 @@ bool CFolderContents::DescribeAll(const ShouldStop& shouldStop)
         if (shouldStop(size)) {
             return false;
         }
-        if (!DescribeNow(m_names.Entries()[i], m_described[i])) {
+        const int error = DescribeNow(m_names.Entries()[i], m_described[i]);
+        if (error == ENOENT) {
             m_described[i].dwFileAttributes = INVALID_FILE_ATTRIBUTES;
+        } else if (error != 0) {
+            return false;
         }
     }
     m_folder = CDescriptor();
+    m_isDescribed = true;
     return true;
+}
+
+void CFolderContents::HandTo(CDescriptor folder, Time freshUntil)
+{
+    m_folder = std::move(folder);
+    m_freshUntil = freshUntil;
+}
+
+bool CFolderContents::IsFresh() const
+{
+    return CoarseNow() < m_freshUntil;
 }
 
 std::size_t CFolderContents::DescribedSize() const
@@ -57,19 +90,19 @@ std::size_t CFolderContents::MemorySize() const
            m_described.capacity() * sizeof(WIN32_FILE_ATTRIBUTE_DATA);
 }
 
-bool CFolderContents::DescribeNow(const FolderEntry& entry, WIN32_FILE_ATTRIBUTE_DATA& data) const
+int CFolderContents::DescribeNow(const FolderEntry& entry, WIN32_FILE_ATTRIBUTE_DATA& data) const
 {
     if (IsDotEntry(entry.name)) {
         data = DescribeByType(entry);
-        return true;
+        return 0;
     }
     if (posix::Describe(m_folder.Get(), entry.name.data(), entry.name, entry.type == DT_LNK,
                         data)) {
-        return true;
+        return 0;
     }
-    const bool isGone = errno == ENOENT;
+    const int error = errno;
     data = DescribeByType(entry);
-    return !isGone;
+    return error;
 }
 
 std::unique_ptr<CFolderContents> ReadFolderNow(const CNativePath& path)

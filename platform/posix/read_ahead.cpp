@@ -4,20 +4,26 @@
 // walk's next listings are ready when it asks for them.
 //
 // - The plan holds the folders that are queued, being read or read, each at its place in the walk's
-//   order: the ranks of the names on the way down from the folder where the plan began. It keys
-//   them by their paths from the root. When the walk asks for a folder, those before it are passed
+//   order: the ranks of the names on the way down from the folder where the plan began. It finds
+//   them by their paths from the root, a relative one taken from the current folder. When the walk asks for a folder, those before it are passed
 //   and dropped. A folder that is not in the plan begins a new one.
-// - A listing goes only to a caller that could have read it itself, at that moment:
-//   - A relative path is taken from the current folder as it is when the caller asks.
-//   - The readers have the credentials of the plan, which are those of the thread that began it.
-//     A caller with others begins a plan of its own, and readers with its credentials.
+// - A listing goes only to a caller whose own calls show that it would have read the same folder
+//   itself, at that moment. The kernel decides what a thread may reach by more than anything that
+//   could be compared with a reader: its rights, its current and root folders, its mounts, its
+//   sandbox. So the caller opens the folder, as a direct read does, and describes it through its
+//   own descriptor by ".", which it may only do where it may describe the folder's entries. It is
+//   given what a reader read only of the folder, on the mount, that its descriptor names; else it
+//   reads the folder from that descriptor.
 //   - A reader gives way to the walk and the content threads when descriptors run short (see
 //     reader_descriptors.h).
 //   - A listing that the walk takes is what a direct read would have given at some moment in the
 //     `kLifetime` before: a change made since may not show, as it would not had the walk come that
-//     much sooner. A change made through this layer, though, drops what was read of the folder that
-//     it changes, even while it is being read, for a caller that makes a change and then lists the
-//     folder must see it.
+//     much sooner. Once the listing is older, each entry that it delivers is described anew through
+//     the caller's descriptor. A change made through this layer drops what was read of the folder
+//     that it changes, even while it is being read, for a caller that makes a change and then lists
+//     the folder must see it.
+//   - A reader that could not describe every entry, for want of rights or otherwise, gives no
+//     listing: a caller with other rights could have described them.
 //   - A folder that did not open or read to its end is never given; the walk reads it again itself
 //     and meets the error as it would have.
 // - Readers read only what a search in progress may list (see read_ahead_scope.h).
@@ -30,7 +36,8 @@
 //   folder itself. A reader holds descriptors only while it reads one folder, and stops between two
 //   entries once its folder is dropped, whether the walk has read it itself or the plan has gone.
 //   Once the walk has asked for nothing for `kQuiet`, the readers end, amid a folder or not, and
-//   the plan goes.
+//   the plan goes. A reader has the rights of the thread that started it, which may be more or fewer
+//   than those of the thread that takes its listing.
 // - A forked child begins with no readers and no plan, whatever the parent's readers were amid.
 // - Faults: the read-ahead is off while a fault hook is installed, and its readers are hidden from
 //   the hook, so that the hook sees every call of every listing, on the caller's thread, in order.
@@ -49,6 +56,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -60,7 +68,6 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/posix/credentials.h"
 #include "platform/posix/name_codec.h"
 #include "platform/posix/names.h"
 #include "platform/posix/reader_descriptors.h"
@@ -119,6 +126,31 @@ bool HasDescriptorsToSpare()
 /// A folder's place in the walk's order.
 using Place = std::vector<std::uint32_t>;
 
+/// The folder that a descriptor names, and the mount through which it was reached: a caller with a
+/// descriptor of the same folder on the same mount would list what a reader listed.
+struct OpenedFolder {
+    FolderIdentity identity;
+    std::uint64_t mount = 0;
+    bool operator==(const OpenedFolder&) const = default;
+};
+
+/// Of `folder`, an open folder, by its "." entry: as only a thread may that may look up the
+/// folder's entries. None for a mount point, which a reader does not enter.
+std::optional<OpenedFolder> IdentifyOpenFolder(int folder)
+{
+    struct statx status;
+    const int described = SystemCall("statx", [&] {
+        return statx(folder, ".", AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, STATX_INO | STATX_MNT_ID,
+                     &status);
+    });
+    if (described != 0 || (status.stx_mask & STATX_MNT_ID) == 0 ||
+        (status.stx_attributes & STATX_ATTR_MOUNT_ROOT) != 0) {
+        return std::nullopt;
+    }
+    return OpenedFolder{{makedev(status.stx_dev_major, status.stx_dev_minor), status.stx_ino},
+                        status.stx_mnt_id};
+}
+
 struct SubFolder {
     std::wstring name;            ///< As the walk orders it, with its case prefix.
     std::string_view nativeName;  ///< In the listing that it comes from.
@@ -133,16 +165,23 @@ std::string JoinNativePath(const std::string& folder, std::string_view name)
     return path.append(name);
 }
 
-/// The plain sub-folders of a folder, in the order in which the walk enters them.
-std::vector<SubFolder> ListSubFolders(const CFolderNames& names)
+/// The plain sub-folders of a folder, in the order in which the walk enters them; none when
+/// `mayHoldMore` refuses the bytes of one.
+std::optional<std::vector<SubFolder>> ListSubFolders(
+    const CFolderNames& names, const std::function<bool(std::size_t)>& mayHoldMore)
 {
     std::vector<SubFolder> subFolders;
     for (const FolderEntry& entry : names.Entries()) {
         if (entry.type == DT_DIR && !IsDotEntry(entry.name)) {
+            const std::size_t capacity = subFolders.capacity();
             std::array<wchar_t, kLongestCasePrefix> prefix;
             std::wstring name(prefix.data(), WriteCasePrefix(entry.caseRank, prefix.data()));
             AppendWindowsName(entry.name, name);
             subFolders.push_back({std::move(name), entry.name});
+            const std::size_t grown = (subFolders.capacity() - capacity) * sizeof(SubFolder);
+            if (!mayHoldMore(grown + (subFolders.back().name.capacity() + 1) * sizeof(wchar_t))) {
+                return std::nullopt;
+            }
         }
     }
     std::ranges::sort(subFolders, [](const SubFolder& a, const SubFolder& b) {
@@ -151,27 +190,23 @@ std::vector<SubFolder> ListSubFolders(const CFolderNames& names)
     return subFolders;
 }
 
-/// The identity of a folder that is neither a link nor a mount point, nor one that would be mounted
-/// on the way.
-std::optional<FolderIdentity> IdentifyPlainFolder(const CNativePath& path)
+/// Whether `path` names a folder that is neither a link nor a mount point, nor one that would be
+/// mounted on the way.
+bool IsPlainFolder(const CNativePath& path)
 {
     constexpr auto kMountPoint = STATX_ATTR_MOUNT_ROOT | STATX_ATTR_AUTOMOUNT;
     struct statx status;
     const auto describe = [&](int folder, const char* rest) {
-        return statx(folder, rest, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, STATX_TYPE | STATX_INO,
-                     &status);
+        return statx(folder, rest, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, STATX_TYPE, &status);
     };
-    if (path.At("statx", describe) != 0 || !S_ISDIR(status.stx_mode) ||
-        (status.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) == 0 ||
-        (status.stx_attributes & kMountPoint) != 0) {
-        return std::nullopt;
-    }
-    return FolderIdentity{makedev(status.stx_dev_major, status.stx_dev_minor), status.stx_ino};
+    return path.At("statx", describe) == 0 && S_ISDIR(status.stx_mode) &&
+           (status.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) != 0 &&
+           (status.stx_attributes & kMountPoint) == 0;
 }
 
 struct ReadResult {
     std::unique_ptr<CFolderContents> contents;  ///< Null when the folder is left to the walk.
-    FolderIdentity identity;
+    OpenedFolder folder;
 };
 
 /// Reads the folder at `path`, unless `shouldStop` breaks the reading off. It is told the bytes
@@ -183,8 +218,7 @@ ReadResult ReadAhead(const std::string& path, const ShouldStop& shouldStop)
         return {};
     }
     const CNativePath native(path);
-    const auto identity = IdentifyPlainFolder(native);
-    if (!identity) {
+    if (!IsPlainFolder(native)) {
         return {};
     }
     CDescriptor folder = native.Open(O_RDONLY | O_DIRECTORY | O_NOFOLLOW);
@@ -193,12 +227,16 @@ ReadResult ReadAhead(const std::string& path, const ShouldStop& shouldStop)
         return {};
     }
     auto contents = std::make_unique<CFolderContents>(std::move(folder), shouldStop);
-    if (contents->Names().Error() != 0 ||
-        shouldStop(contents->MemorySize() + contents->DescribedSize()) ||
+    if (contents->Names().Error() != 0) {
+        return {};
+    }
+    // What was opened, which a caller's own descriptor is compared with.
+    const std::optional<OpenedFolder> opened = IdentifyOpenFolder(contents->Folder());
+    if (!opened || shouldStop(contents->MemorySize() + contents->DescribedSize()) ||
         !contents->DescribeAll(shouldStop)) {
         return {};
     }
-    return {std::move(contents), *identity};
+    return {std::move(contents), *opened};
 }
 
 /// Folders changed through this layer, the last `kChangesKept` of them.
@@ -261,7 +299,7 @@ private:
         std::size_t cost = 0;  ///< Of its place in the plan, without the contents.
         std::unique_ptr<CFolderContents> contents;  ///< Once read.
         std::size_t size = 0;                       ///< Of the contents.
-        FolderIdentity identity;                    ///< Once read.
+        OpenedFolder opened;                        ///< Once read.
         Time readSince;                             ///< When its reading began.
         std::atomic<bool>* stop = nullptr;          ///< While being read: tells its reader to stop.
         bool hasSubFolders = false;                 ///< Whether its sub-folders are in the plan.
@@ -278,9 +316,10 @@ private:
     std::unique_ptr<CFolderContents> Take(Folder& folder);
     /// Narrows the window, and queues again the listings that have gone stale.
     void Refresh();
-    /// Reads a folder on the walk's thread, and queues its sub-folders at `place` if there is one.
+    /// Reads a folder that the caller has opened, on its thread, and queues its sub-folders at
+    /// `place` if there is one.
     std::unique_ptr<CFolderContents> ReadNow(std::unique_lock<std::mutex>& lock,
-                                             const CNativePath& path, const std::string& key,
+                                             CDescriptor folder, const std::string& key,
                                              const std::optional<Place>& place);
     Plan::iterator Find(const std::string& path, std::uint64_t serial);
     void Queue(const Place& folder, const std::string& path,
@@ -288,11 +327,9 @@ private:
     void Erase(Plan::iterator first, Plan::iterator last);
     void Drop(Folder& folder);
     void Clear();
-    /// A plan for a caller with other credentials needs readers with them.
-    void BeginPlanFor(const Credentials& credentials);
 
     void StartReader();
-    void RunReader(std::uint64_t crew);
+    void RunReader();
     /// Reads the folder without the lock.
     void ReadQueued(std::unique_lock<std::mutex>& lock, Plan::iterator folder);
     bool IsOverBudget(std::size_t more) const { return m_held + m_inFlight + more > kBudget; }
@@ -302,6 +339,14 @@ private:
         return now >= Time(Time::duration(m_lastAsked.load(std::memory_order_relaxed))) + kQuiet;
     }
     Plan::iterator FirstQueued();
+    /// Whether `bytes` more, which a reader or the walk is about to hold for the plan, keep it
+    /// within its budget. They count against it until they are given back.
+    bool Reserve(std::size_t bytes)
+    {
+        m_inFlight += bytes;
+        return !IsOverBudget(0);
+    }
+    void GiveBack(std::size_t bytes) { m_inFlight -= bytes; }
     void Finish(const Place& place, std::uint64_t serial, ReadResult read, std::uint64_t since,
                 const std::string& path, const std::vector<SubFolder>& subFolders, Time begun);
 
@@ -315,14 +360,12 @@ private:
     std::size_t m_ahead = 0;  ///< The folders in the plan that are no longer queued.
     std::size_t m_window = kWindow;
     std::atomic<std::size_t> m_held = 0;      ///< The bytes of the plan, and of the contents in it.
-    std::atomic<std::size_t> m_inFlight = 0;  ///< The bytes that the readers read now.
+    /// The bytes that the readers read now, and that the walk lists the sub-folders of its folders in.
+    std::atomic<std::size_t> m_inFlight = 0;
     bool m_isWindowFull = false;  ///< Whether a reader waits for the walk to take listings.
     std::uint64_t m_serial = 0;
     std::uint64_t m_plans = 0;            ///< Counts the plans begun.
-    Credentials m_credentials;            ///< Of the plan, and of the readers of the crew.
-    std::uint64_t m_crew = 0;             ///< Counts the credentials that the readers have had.
-    unsigned m_crewReaders = 0;           ///< The readers that have `m_credentials`.
-    std::atomic<unsigned> m_readers = 0;  ///< All the readers, of any crew.
+    std::atomic<unsigned> m_readers = 0;
     unsigned m_reading = 0;  ///< The readers amid a folder, whether it is still in the plan or not.
     CChangeLog m_changes;
     std::atomic<Time::rep> m_lastAsked = 0;
@@ -331,40 +374,45 @@ private:
 
 std::unique_ptr<CFolderContents> CReadAhead::Read(const CNativePath& path)
 {
-    const std::string key = ToAbsolutePath(path.Text());
-    if (key.empty()) {
-        return ReadFolderNow(path);
+    // The caller's own open shows what it may read and which folder its path names now.
+    CDescriptor folder = path.Open(O_RDONLY | O_DIRECTORY);
+    if (!folder) {
+        return nullptr;
     }
-    const Credentials credentials = CurrentCredentials();
-    if (!credentials.isKnown) {
-        return ReadFolderNow(path);
+    const std::string key = ToAbsolutePath(path.Text());
+    const std::optional<OpenedFolder> opened =
+        key.empty() ? std::nullopt : IdentifyOpenFolder(folder.Get());
+    if (!opened) {
+        return std::make_unique<CFolderContents>(std::move(folder));
     }
     std::unique_lock lock(m_mutex);
     m_lastAsked = Now().time_since_epoch().count();
-    if (!(credentials == m_credentials)) {
-        BeginPlanFor(credentials);
-    }
-    const auto folder = Await(lock, key);
-    if (folder == m_plan.end()) {
+    const auto found = Await(lock, key);
+    if (found == m_plan.end()) {
         Clear();
-        return ReadNow(lock, path, key,
+        return ReadNow(lock, std::move(folder), key,
                        HasDescriptorsToSpare() ? std::optional(Place()) : std::nullopt);
     }
-    std::unique_ptr<CFolderContents> contents = Take(folder->second);
-    const Place place = folder->first;
+    const bool isSameFolder = found->second.opened == *opened;
+    std::unique_ptr<CFolderContents> contents = isSameFolder ? Take(found->second) : nullptr;
+    const Place place = found->first;
     // A listing read but not taken has gone stale.
-    const bool isStale = folder->second.stage == Stage::kRead;
-    const bool hasSubFolders = folder->second.hasSubFolders;
-    Erase(m_plan.begin(), std::next(folder));
+    const bool isStale = isSameFolder && found->second.stage == Stage::kRead;
+    const bool hasSubFolders = found->second.hasSubFolders;
+    const Time freshUntil = found->second.readSince + kLifetime;
+    Erase(m_plan.begin(), std::next(found));
     if (contents) {
         ++m_taken;
         m_window = std::min(m_window + 1, kWindow);
+        lock.unlock();
+        contents->HandTo(std::move(folder), freshUntil);
         return contents;
     }
     if (isStale) {
         Refresh();
     }
-    return ReadNow(lock, path, key, hasSubFolders ? std::nullopt : std::optional(place));
+    return ReadNow(lock, std::move(folder), key,
+                   hasSubFolders ? std::nullopt : std::optional(place));
 }
 
 std::unique_ptr<CFolderContents> CReadAhead::Take(Folder& folder)
@@ -394,18 +442,22 @@ void CReadAhead::Refresh()
 }
 
 std::unique_ptr<CFolderContents> CReadAhead::ReadNow(std::unique_lock<std::mutex>& lock,
-                                                     const CNativePath& path,
-                                                     const std::string& key,
+                                                     CDescriptor folder, const std::string& key,
                                                      const std::optional<Place>& place)
 {
     const std::uint64_t plan = m_plans;
     lock.unlock();
-    std::unique_ptr<CFolderContents> contents = ReadFolderNow(path);
-    if (contents && place && HasReadAheadScope()) {
-        const std::vector<SubFolder> subFolders = ListSubFolders(contents->Names());
+    auto contents = std::make_unique<CFolderContents>(std::move(folder));
+    if (place && HasReadAheadScope()) {
+        std::size_t reserved = 0;
+        const auto subFolders = ListSubFolders(contents->Names(), [&](std::size_t bytes) {
+            reserved += bytes;
+            return Reserve(bytes);
+        });
         lock.lock();
-        if (plan == m_plans) {
-            Queue(*place, key, subFolders);
+        GiveBack(reserved);
+        if (subFolders && plan == m_plans) {
+            Queue(*place, key, *subFolders);
         }
     }
     return contents;
@@ -470,7 +522,7 @@ void CReadAhead::Queue(const Place& folder, const std::string& path,
     }
     m_wake.notify_all();
     for (std::size_t i = 0;
-         i < subFolders.size() && m_crewReaders < m_mostReaders && !AreDescriptorsShort(); ++i) {
+         i < subFolders.size() && m_readers < m_mostReaders && !AreDescriptorsShort(); ++i) {
         StartReader();
     }
 }
@@ -522,35 +574,24 @@ void CReadAhead::Clear()
     ++m_plans;
 }
 
-void CReadAhead::BeginPlanFor(const Credentials& credentials)
-{
-    Clear();
-    m_credentials = credentials;
-    ++m_crew;
-    m_crewReaders = 0;
-    m_wake.notify_all();
-}
-
-/// With fewer readers the walk only waits longer. A reader has the credentials of the thread that
-/// starts it, which are those of the plan.
+/// With fewer readers the walk only waits longer.
 void CReadAhead::StartReader()
 {
     try {
-        std::thread([this, crew = m_crew] { RunReader(crew); }).detach();
+        std::thread([this] { RunReader(); }).detach();
         ++m_readers;
-        ++m_crewReaders;
     } catch (const std::system_error&) {
         return;
     }
 }
 
-void CReadAhead::RunReader(std::uint64_t crew)
+void CReadAhead::RunReader()
 {
     HideFromFaultHook();
     BecomeReader();
     pthread_setname_np(pthread_self(), kReaderName);
     std::unique_lock lock(m_mutex);
-    while (crew == m_crew && !IsDueToEnd(Now()) && !AreDescriptorsShort()) {
+    while (!IsDueToEnd(Now()) && !AreDescriptorsShort()) {
         const auto folder = IsWindowFull() ? m_plan.end() : FirstQueued();
         if (folder != m_plan.end()) {
             ReadQueued(lock, folder);
@@ -558,9 +599,6 @@ void CReadAhead::RunReader(std::uint64_t crew)
             m_isWindowFull = IsWindowFull();
             m_wake.wait_until(lock, Time(Time::duration(m_lastAsked.load())) + kQuiet);
         }
-    }
-    if (crew == m_crew) {
-        --m_crewReaders;
     }
     if (--m_readers == 0) {
         Clear();
@@ -587,9 +625,8 @@ void CReadAhead::ReadQueued(std::unique_lock<std::mutex>& lock, Plan::iterator f
     std::size_t looks = 0;
     const auto shouldStop = [&](std::size_t bytes) {
         if (bytes > reserved) {
-            m_inFlight += bytes - reserved;
-            reserved = bytes;
-            if (IsOverBudget(0)) {
+            const std::size_t more = bytes - std::exchange(reserved, bytes);
+            if (!Reserve(more)) {
                 return true;
             }
         }
@@ -598,14 +635,23 @@ void CReadAhead::ReadQueued(std::unique_lock<std::mutex>& lock, Plan::iterator f
                (++looks % kLooksPerClock == 0 && IsDueToEnd(Now()));
     };
     ReadResult read = IsInReadAheadScope(path) ? ReadAhead(path, shouldStop) : ReadResult();
-    std::vector<SubFolder> subFolders;
+    std::size_t listed = 0;
+    std::optional<std::vector<SubFolder>> subFolders;
     if (read.contents) {
-        subFolders = ListSubFolders(read.contents->Names());
+        subFolders = ListSubFolders(read.contents->Names(), [&](std::size_t bytes) {
+            listed += bytes;
+            return Reserve(bytes);
+        });
+    }
+    if (!subFolders) {
+        read = {};
+        subFolders.emplace();
     }
     lock.lock();
-    m_inFlight -= reserved;
+    GiveBack(reserved);
     --m_reading;
-    Finish(place, serial, std::move(read), since, path, subFolders, begun);
+    Finish(place, serial, std::move(read), since, path, *subFolders, begun);
+    GiveBack(listed);
 }
 
 CReadAhead::Plan::iterator CReadAhead::FirstQueued()
@@ -625,14 +671,15 @@ void CReadAhead::Finish(const Place& place, std::uint64_t serial, ReadResult rea
     Folder& folder = found->second;
     folder.stop = nullptr;
     const std::size_t size = read.contents ? read.contents->MemorySize() : 0;
-    if (!read.contents || m_changes.HasChanged(read.identity, since) || IsOverBudget(size)) {
+    if (!read.contents || m_changes.HasChanged(read.folder.identity, since) ||
+        IsOverBudget(size)) {
         folder.stage = Stage::kUnread;
         return;
     }
     folder.stage = Stage::kRead;
     folder.contents = std::move(read.contents);
     folder.size = size;
-    folder.identity = read.identity;
+    folder.opened = read.folder;
     folder.readSince = begun;
     folder.hasSubFolders = true;
     m_held += size;
@@ -656,7 +703,7 @@ void CReadAhead::Forget(const std::vector<FolderIdentity>& folders)
     }
     for (auto& [place, folder] : m_plan) {
         if (folder.stage == Stage::kRead &&
-            std::ranges::find(folders, folder.identity) != folders.end()) {
+            std::ranges::find(folders, folder.opened.identity) != folders.end()) {
             Drop(folder);
             folder.stage = Stage::kUnread;
         }
@@ -675,7 +722,6 @@ void CReadAhead::AfterForkInChild()
         folder.stop = nullptr;
     }
     m_readers = 0;
-    m_crewReaders = 0;
     m_reading = 0;
     m_inFlight = 0;
     m_isWindowFull = false;

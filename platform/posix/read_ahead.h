@@ -54,8 +54,8 @@ public:
         kFolderGoes,  ///< A folder is removed, and with it its own listing.
     };
 
-    /// A change through a link, or to one, may change what lies anywhere: then nothing read before
-    /// is given.
+    /// A change through a link, or to one, or to a file with more than one name, may change what
+    /// lies anywhere: then nothing read before is given.
     explicit CChangeToFiles(std::string_view path, Kind kind = Kind::kEntry);
     /// A folder that moves takes along what lies below it, which may have been read by any path
     /// that leads there, and a link the paths through it: then nothing read before is given.

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <thread>
 
 #include "platform/posix/system_call.h"
@@ -22,7 +23,12 @@ constexpr std::chrono::microseconds kWaitStep{50};
 /// The descriptors below the limit that readers leave to the process.
 constexpr rlim_t kLeftToTheProcess = 64;
 
-std::atomic<int> holders = 0;
+/// The descriptors that readers hold now, in the low half; in the high half, how many times one was
+/// taken or given back. A call that failed may have failed for want of one that a reader has since
+/// given back.
+std::atomic<std::uint64_t> held = 0;
+constexpr std::uint64_t kHolders = 0xffffffff;
+constexpr std::uint64_t kOneChange = std::uint64_t{1} << 32;
 std::atomic<Clock::rep> shortUntil = 0;
 std::atomic<unsigned> timesShort = 0;
 thread_local bool isReader = false;
@@ -57,7 +63,7 @@ unsigned CountTimesShort()
 
 void ForgetReaderDescriptors()
 {
-    holders = 0;
+    held = 0;
 }
 
 bool IsAmongTheLast(int descriptor)
@@ -73,23 +79,29 @@ bool IsAmongTheLast(int descriptor)
 
 CReaderDescriptors::CReaderDescriptors()
 {
-    ++holders;
+    held += kOneChange + 1;
 }
 
 CReaderDescriptors::~CReaderDescriptors()
 {
-    --holders;
+    held += kOneChange - 1;
 }
 
-bool MakeRoomForDescriptor()
+std::uint64_t ReaderDescriptorsSeen()
+{
+    return held.load(std::memory_order_relaxed);
+}
+
+bool MakeRoomForDescriptor(std::uint64_t seenBefore)
 {
     const int error = errno;
     BeShort();
+    const std::uint64_t seen = held;
     // Without readers, the call would only fail again.
-    const bool mayRetry = !isReader && holders > 0;
+    const bool mayRetry = !isReader && ((seen & kHolders) > 0 || seen != seenBefore);
     if (mayRetry) {
         const auto deadline = Clock::now() + kLongestWait;
-        while (holders > 0 && Clock::now() < deadline) {
+        while ((held & kHolders) > 0 && Clock::now() < deadline) {
             std::this_thread::sleep_for(kWaitStep);
         }
     }

@@ -3,6 +3,7 @@
 /// The one seam between the file layer and the kernel, where tests inject faults.
 
 #include <cerrno>
+#include <cstdint>
 #include <string_view>
 #include <utility>
 
@@ -27,10 +28,15 @@ int InjectedFault(std::string_view call);
 /// calls no test counts.
 void HideFromFaultHook();
 
+/// What the read-ahead's readers hold of the descriptor table, as `MakeRoomForDescriptor` compares
+/// it: taken before a call, it tells whether a reader held a descriptor at any moment since.
+std::uint64_t ReaderDescriptorsSeen();
+
 /// Called when a call finds the descriptor table full. It keeps the readers from opening more. On
-/// any other thread than theirs, while they hold descriptors, it waits, for a moment at most, for
-/// them to let go, and is true: the call may be made once more. Keeps `errno`.
-bool MakeRoomForDescriptor();
+/// any other thread than theirs, when readers held descriptors at any moment since `seenBefore`, it
+/// waits, for a moment at most, for them to let go, and is true: the call may be made once more.
+/// Keeps `errno`.
+bool MakeRoomForDescriptor(std::uint64_t seenBefore);
 
 /// Runs `call` again when a signal interrupts it, and once more when it finds the descriptor table
 /// full and the read-ahead's readers have made room. A failure is negative, with `errno` set.
@@ -38,6 +44,7 @@ template <typename Call>
 auto SystemCall(std::string_view name, Call call) -> decltype(call())
 {
     bool mayRetry = true;
+    const std::uint64_t seen = ReaderDescriptorsSeen();
     for (;;) {
         const int fault = InjectedFault(name);
         if (fault != 0) {
@@ -49,7 +56,7 @@ auto SystemCall(std::string_view name, Call call) -> decltype(call())
         }
         const bool isTableFull = fault == 0 && (errno == EMFILE || errno == ENFILE);
         if (errno != EINTR &&
-            !(isTableFull && std::exchange(mayRetry, false) && MakeRoomForDescriptor())) {
+            !(isTableFull && std::exchange(mayRetry, false) && MakeRoomForDescriptor(seen))) {
             return result;
         }
     }

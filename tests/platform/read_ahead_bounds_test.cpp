@@ -37,6 +37,13 @@ bool HasNoReaders()
     return posix::GetReadAheadState().readers == 0;
 }
 
+/// As a test finds the layer and leaves it: no readers, and none kept off by a full table.
+bool IsAtRest()
+{
+    const posix::ReadAheadState state = posix::GetReadAheadState();
+    return state.readers == 0 && !state.isGivingWay;
+}
+
 bool IsIdle()
 {
     return !posix::GetReadAheadState().isBusy;
@@ -50,7 +57,8 @@ bool IsFile(const std::wstring& path)
 
 class ReadAheadBounds : public testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(WaitUntil(HasNoReaders)); }
+    void SetUp() override { ASSERT_TRUE(WaitUntil(IsAtRest)); }
+    void TearDown() override { EXPECT_TRUE(WaitUntil(IsAtRest)); }
 
     /// Folders `breadth` wide and `depth` deep below `folder`, with a file in each.
     static void AddFolders(const fs::path& folder, int breadth, int depth)

@@ -68,6 +68,12 @@ bool HasNoReaders()
     return !HasReaders();
 }
 
+/// As a test finds the layer and leaves it: no readers, and none kept off by a full table.
+bool IsAtRest()
+{
+    return HasNoReaders() && !posix::GetReadAheadState().isGivingWay;
+}
+
 std::ptrdiff_t CountDescriptors()
 {
     return std::distance(fs::directory_iterator("/proc/self/fd"), {});
@@ -220,17 +226,18 @@ protected:
         if (posix::GetReadAheadState().mostReaders == 0) {
             GTEST_SKIP() << "Too few cores to read ahead";
         }
-        ASSERT_TRUE(WaitUntil(HasNoReaders));
+        ASSERT_TRUE(WaitUntil(IsAtRest));
         m_scope.AddLocation(m_tree.Root(), std::numeric_limits<int32_t>::max());
     }
 
-    ~ReadAhead() override
+    void TearDown() override
     {
         posix::SetFaultHook(nullptr);
         g_areReadersHeld = false;
         g_isOnlyDescribingHeld = false;
         g_areReadersWatched = false;
         g_readerDelay = std::chrono::microseconds(0);
+        EXPECT_TRUE(WaitUntil(IsAtRest));
     }
 
     /// Folders `breadth` wide and `depth` deep, with a file in each.
@@ -705,8 +712,6 @@ TEST_F(ReadAhead, AnOpenThatFindsTheTableFullWhileReadersHoldDescriptorsGetsOneO
     setrlimit(RLIMIT_NOFILE, &limit);
     ASSERT_EQ(filled, EMFILE);
     EXPECT_TRUE(file) << error;
-    // The readers keep off for a while, and the tests that follow want them.
-    EXPECT_TRUE(WaitUntil([] { return !posix::GetReadAheadState().isGivingWay; }));
 }
 
 TEST_F(ReadAhead, AReaderAmidASlowFolderEndsSoonAfterTheWalkAsksNoMore)
