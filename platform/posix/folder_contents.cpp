@@ -25,7 +25,8 @@ CFolderContents::Time CoarseNow()
     static const std::chrono::nanoseconds tick = [] {
         timespec resolution{};
         clock_getres(CLOCK_MONOTONIC_COARSE, &resolution);
-        return std::chrono::seconds(resolution.tv_sec) + std::chrono::nanoseconds(resolution.tv_nsec);
+        return std::chrono::seconds(resolution.tv_sec) +
+               std::chrono::nanoseconds(resolution.tv_nsec);
     }();
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC_COARSE, &now);

@@ -5,8 +5,9 @@
 //
 // - The plan holds the folders that are queued, being read or read, each at its place in the walk's
 //   order: the ranks of the names on the way down from the folder where the plan began. It finds
-//   them by their paths from the root, a relative one taken from the current folder. When the walk asks for a folder, those before it are passed
-//   and dropped. A folder that is not in the plan begins a new one.
+//   them by their paths from the root, a relative one taken from the current folder. When the walk
+//   asks for a folder, those before it are passed and dropped. A folder that is not in the plan
+//   begins a new one.
 // - A listing goes only to a caller whose own calls show that it would have read the same folder
 //   itself, at that moment. The kernel decides what a thread may reach by more than anything that
 //   could be compared with a reader: its rights, its current and root folders, its mounts, its
@@ -36,8 +37,8 @@
 //   folder itself. A reader holds descriptors only while it reads one folder, and stops between two
 //   entries once its folder is dropped, whether the walk has read it itself or the plan has gone.
 //   Once the walk has asked for nothing for `kQuiet`, the readers end, amid a folder or not, and
-//   the plan goes. A reader has the rights of the thread that started it, which may be more or fewer
-//   than those of the thread that takes its listing.
+//   the plan goes. A reader has the rights of the thread that started it, which may be more or
+//   fewer than those of the thread that takes its listing.
 // - A forked child begins with no readers and no plan, whatever the parent's readers were amid.
 // - Faults: the read-ahead is off while a fault hook is installed, and its readers are hidden from
 //   the hook, so that the hook sees every call of every listing, on the caller's thread, in order.
@@ -318,8 +319,8 @@ private:
     void Refresh();
     /// Reads a folder that the caller has opened, on its thread, and queues its sub-folders at
     /// `place` if there is one.
-    std::unique_ptr<CFolderContents> ReadNow(std::unique_lock<std::mutex>& lock,
-                                             CDescriptor folder, const std::string& key,
+    std::unique_ptr<CFolderContents> ReadNow(std::unique_lock<std::mutex>& lock, CDescriptor folder,
+                                             const std::string& key,
                                              const std::optional<Place>& place);
     Plan::iterator Find(const std::string& path, std::uint64_t serial);
     void Queue(const Place& folder, const std::string& path,
@@ -359,12 +360,13 @@ private:
     std::set<Plan::iterator, ByPlace> m_queue;  ///< The queued folders, the first to be read first.
     std::size_t m_ahead = 0;  ///< The folders in the plan that are no longer queued.
     std::size_t m_window = kWindow;
-    std::atomic<std::size_t> m_held = 0;      ///< The bytes of the plan, and of the contents in it.
-    /// The bytes that the readers read now, and that the walk lists the sub-folders of its folders in.
+    std::atomic<std::size_t> m_held = 0;  ///< The bytes of the plan, and of the contents in it.
+    /// The bytes that the readers read now, and that the walk lists the sub-folders of its folders
+    /// in.
     std::atomic<std::size_t> m_inFlight = 0;
     bool m_isWindowFull = false;  ///< Whether a reader waits for the walk to take listings.
     std::uint64_t m_serial = 0;
-    std::uint64_t m_plans = 0;            ///< Counts the plans begun.
+    std::uint64_t m_plans = 0;  ///< Counts the plans begun.
     std::atomic<unsigned> m_readers = 0;
     unsigned m_reading = 0;  ///< The readers amid a folder, whether it is still in the plan or not.
     CChangeLog m_changes;
@@ -671,8 +673,7 @@ void CReadAhead::Finish(const Place& place, std::uint64_t serial, ReadResult rea
     Folder& folder = found->second;
     folder.stop = nullptr;
     const std::size_t size = read.contents ? read.contents->MemorySize() : 0;
-    if (!read.contents || m_changes.HasChanged(read.folder.identity, since) ||
-        IsOverBudget(size)) {
+    if (!read.contents || m_changes.HasChanged(read.folder.identity, since) || IsOverBudget(size)) {
         folder.stage = Stage::kUnread;
         return;
     }
