@@ -26,8 +26,8 @@ endfunction()
 # code itself and sees its private headers. With LOADS_LIBRARY it links neither, and loads the
 # library itself. DEPENDS names what else it loads or starts at run time. SLOW gives it three times
 # as long before it counts as hung. Each case runs in a process of its own; with ONE_PROCESS the
-# whole program also runs once in one process, in a shuffled order, to show that no case leaves
-# the process otherwise than it found it.
+# whole program also runs in one process, once in its own order and once shuffled, to show that no
+# case leaves the process otherwise than it found it.
 function(pathmoor_add_test name)
     cmake_parse_arguments(PARSE_ARGV 1 arg "INTERNAL;LOADS_LIBRARY;SLOW;ONE_PROCESS" ""
         "SOURCES;LIBRARIES;DEPENDS")
@@ -64,8 +64,10 @@ function(pathmoor_add_test name)
         gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
             PROPERTIES TIMEOUT ${case_timeout})
         if(arg_ONE_PROCESS)
+            add_test(NAME ${name}.InOneProcess COMMAND ${name})
             add_test(NAME ${name}.InOneProcessShuffled COMMAND ${name} --gtest_shuffle)
-            set_tests_properties(${name}.InOneProcessShuffled PROPERTIES TIMEOUT ${program_timeout})
+            set_tests_properties(${name}.InOneProcess ${name}.InOneProcessShuffled
+                PROPERTIES TIMEOUT ${program_timeout})
         endif()
     endif()
 endfunction()

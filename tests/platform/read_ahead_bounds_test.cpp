@@ -5,6 +5,10 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/landlock.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -15,12 +19,15 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
+#include <limits>
 #include <thread>
 
 #include <gmock/gmock.h>
 
 #include "platform/posix/names.h"
 #include "platform/posix/read_ahead.h"
+#include "platform/read_ahead_scope.h"
 #include "support/temp_tree.h"
 #include "support/test_host.h"
 #include "support/wait_until.h"
@@ -161,61 +168,151 @@ TEST_F(ReadAheadBounds, ASearchWithFewDescriptorsLeftFindsEveryFile)
     }
 }
 
-TEST_F(ReadAheadBounds, ARelativePathNamesItsFolderInTheCurrentFolderOfTheMoment)
+/// Forbids the calling thread to list any folder, and is false where the kernel has no such rule.
+bool ForbidListingFolders()
 {
-    for (const char* folder : {"A", "B"}) {
-        fs::create_directories(m_root / folder / "x");
-        std::ofstream(m_root / folder / "x" / (std::string("only-in-") + folder));
+    landlock_ruleset_attr rules{};
+    rules.handled_access_fs = LANDLOCK_ACCESS_FS_READ_DIR;
+    const int ruleset =
+        static_cast<int>(syscall(SYS_landlock_create_ruleset, &rules, sizeof rules, 0));
+    const bool isForbidden = ruleset != -1 && prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
+                             syscall(SYS_landlock_restrict_self, ruleset, 0) == 0;
+    if (ruleset != -1) {
+        close(ruleset);
     }
-    const fs::path current = fs::current_path();
-    fs::current_path(m_root / "A");
-    SearchAndCancel(L".");
-    // Readers read A's `x` once A was listed, and still hold it when B's is asked for.
-    fs::current_path(m_root / "B");
-    CTestHost host;
-    host.searchType = SearchType::kNameOnly;
-    const HRESULT result = host.Search(L".\\x");
-    fs::current_path(current);
-    EXPECT_EQ(result, S_OK);
-    EXPECT_THAT(host.ResultPaths(), ElementsAre(L".\\x\\only-in-B"));
+    return isForbidden;
 }
 
-TEST_F(ReadAheadBounds, AFolderThatTheCallerMayNotReadIsNotListedForIt)
+// A search on a thread whose reach differs from that of the readers, while another search keeps
+// what they read: it finds what the thread itself would find without them.
+TEST_F(ReadAheadBounds, ASearchFindsWhatItsOwnThreadReaches)
 {
-    if (geteuid() != 0) {
-        GTEST_SKIP() << "Only root can read a folder that another user then may not";
-    }
     constexpr uid_t kNobody = 65534;
-    fs::create_directory(m_root / "secret");
-    std::ofstream(m_root / "secret" / "hidden");
-    fs::permissions(m_root / "secret", fs::perms::owner_all);
-    SearchAndCancel(m_tree.Root());
-
-    // The file-system user and group belong to the thread alone.
-    CTestHost host;
-    host.searchType = SearchType::kNameOnly;
-    HRESULT result = E_FAIL;
-    int directError = 0;
-    std::thread([&] {
-        syscall(SYS_setfsgid, kNobody);
-        syscall(SYS_setfsuid, kNobody);
-        const int folder = open((m_root / "secret").c_str(), O_RDONLY | O_DIRECTORY);
-        directError = folder == -1 ? errno : 0;
-        if (folder != -1) {
-            close(folder);
+    const fs::path current = fs::current_path();
+    const fs::path jail = m_root / "jail";
+    struct Case {
+        const char* name;
+        bool needsRoot;
+        std::function<void()> make;
+        /// Searched once the readers have read below it, on this thread; none when `reach` is.
+        std::wstring first;
+        /// On the thread of the second search, before it; false when it cannot be done here.
+        std::function<bool()> reach;
+        std::wstring searched;
+        std::vector<std::wstring> found;
+    };
+    const Case cases[] = {
+        {"a relative path after the current folder changes",
+         false,
+         [&] {
+             for (const char* folder : {"A", "B"}) {
+                 fs::create_directories(m_root / folder / "x");
+                 std::ofstream(m_root / folder / "x" / (std::string("only-in-") + folder));
+             }
+             fs::current_path(m_root / "A");
+         },
+         L".",
+         [&] { return chdir((m_root / "B").c_str()) == 0; },
+         L".\\x",
+         {L".\\x\\only-in-B"}},
+        {"another file-system user",
+         true,
+         [&] {
+             fs::create_directory(m_root / "secret");
+             std::ofstream(m_root / "secret" / "hidden");
+             fs::permissions(m_root / "secret", fs::perms::owner_all);
+         },
+         m_tree.Root(),
+         [] { return syscall(SYS_setfsgid, kNobody) >= 0 && syscall(SYS_setfsuid, kNobody) >= 0; },
+         m_tree.Path(L"secret"),
+         {}},
+        {"a root folder of its own",
+         true,
+         [&] {
+             fs::create_directories(m_root / "x");
+             std::ofstream(m_root / "x" / "outside");
+             fs::create_directories(jail / m_root.relative_path() / "x");
+             std::ofstream(jail / m_root.relative_path() / "x" / "inside");
+         },
+         m_tree.Root(),
+         [&] { return unshare(CLONE_FS) == 0 && chroot(jail.c_str()) == 0 && chdir("/") == 0; },
+         m_tree.Path(L"x"),
+         {m_tree.Path(L"x\\inside")}},
+        // Readers that the thread starts read `A/x` by its path, which the mount has taken over.
+        {"a mount over the current folder's path",
+         true,
+         [&] {
+             fs::create_directories(m_root / "A/x");
+             std::ofstream(m_root / "A/x/only-real");
+         },
+         L"",
+         [&] {
+             if (unshare(CLONE_NEWNS) != 0 ||
+                 mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+                 chdir((m_root / "A").c_str()) != 0 ||
+                 mount("none", m_root.c_str(), "tmpfs", 0, nullptr) != 0) {
+                 return false;
+             }
+             fs::create_directories(m_root / "A/x");
+             std::ofstream(m_root / "A/x/only-mounted");
+             SearchAndCancel(L".");
+             return true;
+         },
+         L".\\x",
+         {L".\\x\\only-real"}},
+        {"a sandbox that forbids listing folders",
+         false,
+         [&] {
+             fs::create_directories(m_root / "pub/d1");
+             std::ofstream(m_root / "pub/d1/file");
+         },
+         m_tree.Root(),
+         ForbidListingFolders,
+         m_tree.Path(L"pub\\d1"),
+         {}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        if (test.needsRoot && geteuid() != 0) {
+            continue;
         }
-        result = host.Search(m_tree.Path(L"secret"));
-    }).join();
-    ASSERT_EQ(directError, EACCES);
-    EXPECT_EQ(result, S_OK);
-    EXPECT_THAT(host.ResultPaths(), IsEmpty());
+        ASSERT_TRUE(WaitUntil(IsAtRest));
+        fs::remove_all(m_root);
+        fs::create_directory(m_root);
+        test.make();
+        // Another search keeps what the readers read.
+        CReadAheadScope other;
+        other.AddLocation(m_tree.Root(), std::numeric_limits<int32_t>::max());
+        if (!test.first.empty()) {
+            SearchAndCancel(test.first);
+        }
+        CTestHost host;
+        host.searchType = SearchType::kNameOnly;
+        bool isReached = false;
+        HRESULT result = E_FAIL;
+        std::thread([&] {
+            isReached = test.reach();
+            if (isReached) {
+                result = host.Search(test.searched);
+            }
+        }).join();
+        fs::current_path(current);
+        if (!isReached) {
+            std::cerr << "Skipped where this system cannot: " << test.name << "\n";
+            continue;
+        }
+        EXPECT_EQ(result, S_OK);
+        EXPECT_EQ(host.ResultPaths(), test.found);
+    }
 }
 
 TEST_F(ReadAheadBounds, FoldersPastTheDepthLimitAreNotRead)
 {
     fs::create_directories(m_root / "open/1/2/3");
-    // Files that the walk goes through before it comes to `open/1/2`, while readers could read it.
+    // Files that the walk goes through before it comes to `open` and to `open/1/2`, while readers
+    // read the one and could read the other.
     for (int i = 0; i < 2000; ++i) {
+        std::ofstream(m_root / std::to_string(i));
         std::ofstream(m_root / "open/1" / std::to_string(i));
     }
     // The root is the first level. The walk lists the root, `open` and `open/1`.
@@ -248,8 +345,13 @@ TEST_F(ReadAheadBounds, FoldersPastTheDepthLimitAreNotRead)
     CTestHost host;
     host.searchType = SearchType::kNameOnly;
     host.maxDepth = 3;
+    const std::size_t takenBefore = posix::GetReadAheadState().taken;
     EXPECT_EQ(host.Search(m_tree.Root()), S_OK);
     ASSERT_TRUE(WaitUntil(HasNoReaders));
+    // The search read ahead all the same.
+    if (posix::GetReadAheadState().mostReaders > 0) {
+        EXPECT_GT(posix::GetReadAheadState().taken, takenBefore);
+    }
     for (std::size_t i = 0; i < leftOut.size(); ++i) {
         EXPECT_EQ(accessTime(leftOut[i]), times[i]) << leftOut[i];
     }

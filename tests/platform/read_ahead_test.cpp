@@ -8,6 +8,7 @@
 #include <linux/capability.h>
 #include <malloc.h>
 #include <pthread.h>
+#include <stdarg.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -175,6 +176,9 @@ std::atomic<int> g_heldReaders = 0;
 std::atomic<std::chrono::microseconds> g_readerDelay{};
 std::atomic<bool> g_areReadersWatched = false;
 std::atomic<int> g_describedByReaders = 0;  ///< While the readers are watched.
+/// How long a caller, not a reader, is held after an open that finds the descriptor table full, as
+/// a thread that the system sets aside just then would be.
+std::atomic<std::chrono::milliseconds> g_callerHeldAfterFullTable{};
 
 bool IsReader()
 {
@@ -207,6 +211,22 @@ extern "C" __attribute__((visibility("default"))) int statx(
     return static_cast<int>(syscall(SYS_statx, folder, path, flags, mask, status));
 }
 
+extern "C" __attribute__((visibility("default"))) int openat(int folder, const char* path,
+                                                             int flags, ...)
+{
+    using namespace pathmoor::test;
+    va_list more;
+    va_start(more, flags);
+    const mode_t mode = (flags & (O_CREAT | O_TMPFILE)) != 0 ? va_arg(more, mode_t) : 0;
+    va_end(more);
+    const int opened = static_cast<int>(syscall(SYS_openat, folder, path, flags, mode));
+    if (opened == -1 && errno == EMFILE && !IsReader()) {
+        std::this_thread::sleep_for(g_callerHeldAfterFullTable.load());
+        errno = EMFILE;
+    }
+    return opened;
+}
+
 namespace pathmoor::test {
 namespace {
 
@@ -237,6 +257,7 @@ protected:
         g_isOnlyDescribingHeld = false;
         g_areReadersWatched = false;
         g_readerDelay = std::chrono::microseconds(0);
+        g_callerHeldAfterFullTable = std::chrono::milliseconds(0);
         EXPECT_TRUE(WaitUntil(IsAtRest));
     }
 
@@ -325,6 +346,38 @@ TEST_F(ReadAhead, ListingsReadAheadAreDirectReadsFieldByField)
     EXPECT_EQ(readAhead, direct);
 }
 
+TEST_F(ReadAhead, AnEntryDeliveredOnceItsListingIsOlderThanItsLifetimeIsDescribedAnew)
+{
+    // Longer than a listing read ahead stays fresh.
+    constexpr std::chrono::milliseconds kLater{300};
+    constexpr int kFiles = 10;
+    fs::create_directory(m_root / "0");
+    for (int i = 0; i < kFiles; ++i) {
+        std::ofstream(m_root / "0" / std::to_string(i)) << "small";
+    }
+    ListTheRoot();
+    ASSERT_TRUE(WaitUntil([] { return !posix::GetReadAheadState().isBusy; }));
+    const std::size_t takenBefore = posix::GetReadAheadState().taken;
+    WIN32_FIND_DATAW found;
+    const FindHandle find(FindFirstFileExW(m_tree.Path(L"0\\*.*").c_str(), FindExInfoBasic, &found,
+                                           FindExSearchNameMatch, nullptr, 0));
+    ASSERT_TRUE(find);
+    EXPECT_EQ(posix::GetReadAheadState().taken, takenBefore + 1);
+    // Every file grows from outside this layer, and the rest of the listing comes later.
+    for (int i = 0; i < kFiles; ++i) {
+        std::ofstream(m_root / "0" / std::to_string(i), std::ios::app) << " and larger";
+    }
+    std::this_thread::sleep_for(kLater);
+    std::vector<std::wstring> sizes;
+    while (FindNextFileW(find.Get(), &found)) {
+        if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+            sizes.push_back(found.cFileName + (L' ' + std::to_wstring(found.nFileSizeLow)));
+        }
+    }
+    EXPECT_GE(sizes.size(), kFiles - 2U);
+    EXPECT_THAT(sizes, testing::Each(testing::EndsWith(L" 16")));
+}
+
 TEST_F(ReadAhead, FaultHookSeesEveryCallOfEveryListingOnItsCallersThread)
 {
     AddFolders(m_root, 3, 3);
@@ -396,6 +449,13 @@ TEST_F(ReadAhead, AChangeMadeThroughTheLayerShowsInTheNextListing)
         {"a private folder made",
          [](Folder in) { return SUCCEEDED(CreatePrivateFolder(in + L"\\new")); }},
         {"a folder removed", [](Folder in) { return RemoveDirectoryW((in + L"\\0\\0").c_str()); }},
+        // The same file is `1\1\twin` too.
+        {"a file with two names written",
+         [&](Folder in) { return writeFile(in + L"\\linked", CREATE_ALWAYS); }},
+        {"a file with two names made read-only",
+         [](Folder in) {
+             return SetFileAttributesW((in + L"\\linked").c_str(), FILE_ATTRIBUTE_READONLY);
+         }},
         {"a folder moved away",
          [&](Folder in) { return MoveFileW((in + L"\\0").c_str(), moved.c_str()); }},
     };
@@ -405,6 +465,8 @@ TEST_F(ReadAhead, AChangeMadeThroughTheLayerShowsInTheNextListing)
         fs::create_directory(m_root);
         AddFolders(m_root, 2, 3);
         fs::remove(m_root / "0/0/0/f");
+        std::ofstream(m_root / "0/linked") << "linked";
+        fs::create_hard_link(m_root / "0/linked", m_root / "1/1/twin");
         ASSERT_TRUE(WaitUntil(HasNoReaders));
         Tree readAhead;
         // Once the folders below the first are read, the change is made in one of them.
@@ -600,6 +662,47 @@ TEST_F(ReadAhead, AListingGoesOnlyToACallerWithTheCredentialsOfItsReader)
     }
 }
 
+// A caller that waits for a reader amid its folder, while a caller with other rights begins to
+// list, then reads the folder itself and sets readers on its sub-folders. Whatever they read goes
+// to neither caller but by that caller's own open.
+TEST_F(ReadAhead, AListingReadWhileACallerWaitedGoesOnlyWhereTheTakersOwnOpenReaches)
+{
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "Only root can read a folder that another user then may not";
+    }
+    constexpr uid_t kNobody = 65534;
+    fs::create_directories(m_root / "x/s");
+    fs::create_directory(m_root / "y");
+    for (int i = 0; i < 10; ++i) {
+        std::ofstream(m_root / "x" / std::to_string(i));
+    }
+    std::ofstream(m_root / "x/s/secret.txt");
+    fs::permissions(m_root / "x/s", fs::perms::owner_all);
+    fs::permissions(m_root, fs::perms::all);
+    g_readerDelay = std::chrono::milliseconds(20);
+    g_areReadersWatched = true;
+    ListTheRoot();
+    ASSERT_TRUE(WaitUntil([] { return g_describedByReaders > 0; }));
+    std::vector<std::wstring> secret;
+    std::atomic<bool> isWaiterDone = false;
+    std::thread other([&] {
+        syscall(SYS_setfsgid, kNobody);
+        syscall(SYS_setfsuid, kNobody);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ListNames(m_tree.Path(L"y"));
+        while (!isWaiterDone) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        EXPECT_TRUE(WaitUntil([] { return !posix::GetReadAheadState().isBusy; }));
+        secret = ListNames(m_tree.Path(L"x\\s"));
+    });
+    ListNames(m_tree.Path(L"x"));
+    isWaiterDone = true;
+    other.join();
+    EXPECT_THAT(secret,
+                testing::ElementsAre(L"fails with " + std::to_wstring(ERROR_ACCESS_DENIED)));
+}
+
 TEST_F(ReadAhead, AChangeDropsOnlyTheListingsThatItCanMakeStale)
 {
     const CTempTree elsewhere;
@@ -671,47 +774,70 @@ TEST_F(ReadAhead, AReaderStopsBetweenEntriesOnceTheWalkHasReadItsFolderItself)
 
 TEST_F(ReadAhead, AnOpenThatFindsTheTableFullWhileReadersHoldDescriptorsGetsOneOfTheirs)
 {
-    // Each reader holds its folder's descriptor, and each entry that it describes takes a while.
-    g_readerDelay = std::chrono::milliseconds(10);
+    struct Case {
+        const char* name;
+        std::chrono::milliseconds perEntry;  ///< Of a reader amid its folder.
+        int files;
+        std::chrono::milliseconds letGoAfter;  ///< The readers, once the table is full.
+        std::chrono::milliseconds callerHeld;  ///< After its open fails.
+    };
+    const Case cases[] = {
+        // The readers go on while the open waits for them, and give way at their next entry.
+        {"readers that let go while the caller waits", std::chrono::milliseconds(10), 100,
+         std::chrono::milliseconds(10), std::chrono::milliseconds(0)},
+        // They end their folders before the caller looks whether they hold any.
+        {"readers that let go before the caller looks", std::chrono::milliseconds(2), 8,
+         std::chrono::milliseconds(0), std::chrono::milliseconds(30)},
+    };
     constexpr unsigned kFolders = 3;
-    for (unsigned folder = 0; folder < kFolders; ++folder) {
-        fs::create_directory(m_root / std::to_string(folder));
-        for (int i = 0; i < 100; ++i) {
-            std::ofstream(m_root / std::to_string(folder) / std::to_string(i));
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        ASSERT_TRUE(WaitUntil(IsAtRest));
+        fs::remove_all(m_root);
+        fs::create_directory(m_root);
+        for (unsigned folder = 0; folder < kFolders; ++folder) {
+            fs::create_directory(m_root / std::to_string(folder));
+            for (int i = 0; i < test.files; ++i) {
+                std::ofstream(m_root / std::to_string(folder) / std::to_string(i));
+            }
         }
+        // Each reader holds its folder's descriptor, and each entry that it describes takes a
+        // while.
+        g_readerDelay = test.perEntry;
+        g_isOnlyDescribingHeld = true;
+        g_areReadersWatched = true;
+        g_areReadersHeld = true;
+        ListTheRoot();
+        const int readers =
+            static_cast<int>(std::min(kFolders, posix::GetReadAheadState().mostReaders));
+        ASSERT_TRUE(WaitUntil([&] { return g_heldReaders == readers; }));
+        rlimit limit{};
+        ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &limit), 0);
+        rlimit few = limit;
+        few.rlim_cur = 256;
+        ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &few), 0);
+        std::vector<int> copies;
+        for (int copy = dup(STDERR_FILENO); copy != -1; copy = dup(STDERR_FILENO)) {
+            copies.push_back(copy);
+        }
+        const int filled = errno;
+        g_callerHeldAfterFullTable = test.callerHeld;
+        std::thread letGo([&] {
+            std::this_thread::sleep_for(test.letGoAfter);
+            g_areReadersHeld = false;
+        });
+        const FileHandle file(CreateFileW(m_tree.Path(L"0\\0").c_str(), GENERIC_READ, 0, nullptr,
+                                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+        const DWORD error = GetLastError();
+        letGo.join();
+        for (const int copy : copies) {
+            close(copy);
+        }
+        setrlimit(RLIMIT_NOFILE, &limit);
+        g_callerHeldAfterFullTable = std::chrono::milliseconds(0);
+        ASSERT_EQ(filled, EMFILE);
+        EXPECT_TRUE(file) << error;
     }
-    g_isOnlyDescribingHeld = true;
-    g_areReadersWatched = true;
-    g_areReadersHeld = true;
-    ListTheRoot();
-    const int readers =
-        static_cast<int>(std::min(kFolders, posix::GetReadAheadState().mostReaders));
-    ASSERT_TRUE(WaitUntil([&] { return g_heldReaders == readers; }));
-    rlimit limit{};
-    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &limit), 0);
-    rlimit few = limit;
-    few.rlim_cur = 256;
-    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &few), 0);
-    std::vector<int> copies;
-    for (int copy = dup(STDERR_FILENO); copy != -1; copy = dup(STDERR_FILENO)) {
-        copies.push_back(copy);
-    }
-    const int filled = errno;
-    // The readers go on while the open waits for them, and give way at their next entry.
-    std::thread letGo([] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        g_areReadersHeld = false;
-    });
-    const FileHandle file(CreateFileW(m_tree.Path(L"0\\0").c_str(), GENERIC_READ, 0, nullptr,
-                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    const DWORD error = GetLastError();
-    letGo.join();
-    for (const int copy : copies) {
-        close(copy);
-    }
-    setrlimit(RLIMIT_NOFILE, &limit);
-    ASSERT_EQ(filled, EMFILE);
-    EXPECT_TRUE(file) << error;
 }
 
 TEST_F(ReadAhead, AReaderAmidASlowFolderEndsSoonAfterTheWalkAsksNoMore)
@@ -734,58 +860,105 @@ TEST_F(ReadAhead, AReaderAmidASlowFolderEndsSoonAfterTheWalkAsksNoMore)
     EXPECT_LT(g_describedByReaders, kFiles);
 }
 
-TEST_F(ReadAhead, WhatIsHeldAheadOfADeepChainOfLongNamesStaysWithinItsBudget)
+/// The entries in one listing of `folder`, of which nothing is kept.
+std::size_t CountEntries(const std::wstring& folder)
+{
+    std::size_t count = 0;
+    WIN32_FIND_DATAW found;
+    const FindHandle find(FindFirstFileExW((folder + L"\\*.*").c_str(), FindExInfoBasic, &found,
+                                           FindExSearchNameMatch, nullptr, 0));
+    for (bool more = bool(find); more; more = FindNextFileW(find.Get(), &found)) {
+        ++count;
+    }
+    return count;
+}
+
+/// The bytes that the process holds at most while `work` runs, beyond those it held before.
+std::size_t PeakWhile(const std::function<void()>& work)
+{
+    const auto held = [] {
+        const struct mallinfo2 info = mallinfo2();
+        return info.uordblks + info.hblkhd;
+    };
+    const std::size_t before = held();
+    std::atomic<std::size_t> peak = before;
+    std::atomic<bool> isDone = false;
+    std::thread sampler([&] {
+        while (!isDone) {
+            peak = std::max(peak.load(), held());
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    });
+    work();
+    isDone = true;
+    sampler.join();
+    return peak - before;
+}
+
+TEST_F(ReadAhead, WhatIsHeldAheadOfTheWalkStaysWithinItsBudget)
 {
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
     GTEST_SKIP() << "The sanitizers' allocators do not count what the program holds";
 #endif
-    constexpr int kLevels = 1500;
-    // Four times what the read-ahead may hold, for the walk's own memory and the readers' blocks.
-    constexpr std::size_t kMostMore = std::size_t{16} << 20;
+    // Twice what the read-ahead may hold, for the readers' own blocks.
+    constexpr std::size_t kMostMore = std::size_t{8} << 20;
     const std::string name(NAME_MAX, 'n');
-    int folder = open(m_root.c_str(), O_RDONLY | O_DIRECTORY);
+    const std::wstring windowsName = L'\\' + std::wstring(name.begin(), name.end());
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        std::vector<std::wstring> folders;  ///< That the walk lists, in its order.
+    };
+    constexpr int kLevels = 1500;
+    std::vector<std::wstring> chain = {m_tree.Root()};
     for (int level = 0; level < kLevels; ++level) {
-        ASSERT_EQ(mkdirat(folder, name.c_str(), S_IRWXU), 0);
-        const int below = openat(folder, name.c_str(), O_RDONLY | O_DIRECTORY);
-        close(folder);
-        folder = below;
+        chain.push_back(chain.back() + windowsName);
     }
-    close(folder);
-
-    const auto listChain = [&] {
-        std::wstring path = m_tree.Root();
-        const std::wstring windowsName = L'\\' + std::wstring(name.begin(), name.end());
-        for (int level = 0; level <= kLevels; ++level) {
-            ListNames(path);
-            path += windowsName;
-        }
+    const Case cases[] = {
+        {"a deep chain of long names",
+         [&] {
+             int folder = open(m_root.c_str(), O_RDONLY | O_DIRECTORY);
+             for (int level = 0; level < kLevels; ++level) {
+                 ASSERT_EQ(mkdirat(folder, name.c_str(), S_IRWXU), 0);
+                 const int below = openat(folder, name.c_str(), O_RDONLY | O_DIRECTORY);
+                 close(folder);
+                 folder = below;
+             }
+             close(folder);
+         },
+         chain},
+        // Whoever reads `wide` lists its sub-folders; `a` is small enough to be read ahead.
+        {"a wide folder of long names",
+         [&] {
+             fs::create_directory(m_root / "a");
+             fs::create_directory(m_root / "wide");
+             for (int i = 0; i < 10000; ++i) {
+                 fs::create_directory(m_root / "wide" / (std::to_string(i) + name.substr(8)));
+             }
+         },
+         {m_tree.Root(), m_tree.Path(L"a"), m_tree.Path(L"wide")}},
     };
-    const auto peakWhile = [](const std::function<void()>& work) {
-        const auto held = [] {
-            const struct mallinfo2 info = mallinfo2();
-            return info.uordblks + info.hblkhd;
-        };
-        const std::size_t before = held();
-        std::atomic<std::size_t> peak = before;
-        std::atomic<bool> isDone = false;
-        std::thread sampler([&] {
-            while (!isDone) {
-                peak = std::max(peak.load(), held());
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        fs::remove_all(m_root);
+        fs::create_directory(m_root);
+        test.make();
+        // The readers run as far ahead as they may before the walk goes on.
+        const auto list = [&] {
+            for (const std::wstring& folder : test.folders) {
+                CountEntries(folder);
+                ASSERT_TRUE(WaitUntil([] { return !posix::GetReadAheadState().isBusy; }));
             }
-        });
-        work();
-        isDone = true;
-        sampler.join();
-        return peak - before;
-    };
-    posix::SetFaultHook([](std::string_view) { return 0; });
-    const std::size_t direct = peakWhile(listChain);
-    posix::SetFaultHook(nullptr);
-    const std::size_t takenBefore = posix::GetReadAheadState().taken;
-    const std::size_t readAhead = peakWhile(listChain);
-    EXPECT_GT(posix::GetReadAheadState().taken, takenBefore);
-    EXPECT_LT(readAhead, direct + kMostMore);
+        };
+        posix::SetFaultHook([](std::string_view) { return 0; });
+        const std::size_t direct = PeakWhile(list);
+        posix::SetFaultHook(nullptr);
+        ASSERT_TRUE(WaitUntil(IsAtRest));
+        const std::size_t takenBefore = posix::GetReadAheadState().taken;
+        const std::size_t readAhead = PeakWhile(list);
+        EXPECT_GT(posix::GetReadAheadState().taken, takenBefore);
+        EXPECT_LT(readAhead, direct + kMostMore) << "direct " << direct;
+    }
 }
 
 }  // namespace
