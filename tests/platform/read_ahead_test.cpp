@@ -24,6 +24,7 @@
 #include <functional>
 #include <future>
 #include <limits>
+#include <memory>
 #include <thread>
 
 #include <gmock/gmock.h>
@@ -449,6 +450,13 @@ TEST_F(ReadAhead, AChangeMadeThroughTheLayerShowsInTheNextListing)
         {"a private folder made",
          [](Folder in) { return SUCCEEDED(CreatePrivateFolder(in + L"\\new")); }},
         {"a folder removed", [](Folder in) { return RemoveDirectoryW((in + L"\\0\\0").c_str()); }},
+        // The new folder may well have the old one's number.
+        {"a folder emptied from outside, removed and made again",
+         [](Folder in) {
+             fs::remove(ToNativePath(in + L"\\0\\1\\f"));
+             const std::wstring folder = in + L"\\0\\1";
+             return RemoveDirectoryW(folder.c_str()) && CreateDirectoryW(folder.c_str(), nullptr);
+         }},
         // The same file is `1\1\twin` too.
         {"a file with two names written",
          [&](Folder in) { return writeFile(in + L"\\linked", CREATE_ALWAYS); }},
@@ -569,6 +577,43 @@ TEST_F(ReadAhead, AProcessForkedWhileReadersWaitListsADeepTree)
     ListTheRoot();
     ASSERT_TRUE(WaitUntil([] { return !posix::GetReadAheadState().isBusy; }));
     ExpectAForkedChildToList([](const Tree& tree) { return tree.size() == kFolders; });
+}
+
+// A child forked while another thread holds the scopes' lock, as it does for long among many
+// scopes, finds the lock free.
+TEST_F(ReadAhead, AProcessForkedWhileTheScopesAreAskedListsItsTree)
+{
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "The sanitizers' own locks and threads do not survive a fork amid reading";
+#endif
+    constexpr int kOtherScopes = 2000;
+    constexpr int kForks = 50;
+    constexpr std::size_t kFolders = 1 + 3 + 9 + 27 + 81;
+    AddFolders(m_root, 3, 4);
+    std::vector<std::unique_ptr<CReadAheadScope>> others;
+    for (int i = 0; i < kOtherScopes; ++i) {
+        others.push_back(std::make_unique<CReadAheadScope>());
+        others.back()->AddLocation(m_tree.Path(L"elsewhere" + std::to_wstring(i)), 1);
+    }
+    // One thread keeps the readers asking whether they may read, the other makes and ends scopes.
+    std::atomic<bool> isDone = false;
+    std::thread lister([&] {
+        while (!isDone) {
+            Tree tree;
+            ListTree(m_tree.Root(), tree);
+        }
+    });
+    std::thread searcher([&] {
+        while (!isDone) {
+            CReadAheadScope().AddLocation(m_tree.Root(), 1);
+        }
+    });
+    for (int fork = 0; fork < kForks && !HasFailure(); ++fork) {
+        ExpectAForkedChildToList([](const Tree& tree) { return tree.size() == kFolders; });
+    }
+    isDone = true;
+    lister.join();
+    searcher.join();
 }
 
 /// The names in one listing of `folder`, or the error with which it fails.
