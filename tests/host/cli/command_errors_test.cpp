@@ -22,10 +22,20 @@ TEST_F(CommandErrors, EachFailureIsOneLineAndTheSearchGoesOn)
     for (const char* path : {"locked/folder", "locked/secret", "zips/locked.zip"}) {
         fs::permissions(Root() / path, fs::perms::none);
     }
+    // The folder at this depth, where "far" is at depth 1.
+    const auto far = [](int depth) {
+        std::string path = "far";
+        for (int level = 1; level < depth; ++level) {
+            path += "/d";
+        }
+        return path;
+    };
+    AddFile(far(300) + "/f", "x");
     AddLink("links/dangling", "nowhere");
     AddLink("links/self", "self");
     const std::string denied = ": Permission denied";
     const std::string missing = ": No such file or directory";
+    const std::string tooDeep = ": Deeper than the depth limit of ";
     const struct {
         Strings arguments;
         Strings lines;
@@ -39,11 +49,13 @@ TEST_F(CommandErrors, EachFailureIsOneLineAndTheSearchGoesOn)
          {"locked/folder" + denied, "locked/secret" + denied}},
         {{"-l", "x", "--shell", "Home", "-g", "secret"},
          {},
-         {"Home/locked/folder" + denied, "Home/locked/secret" + denied}},
+         {"Home/locked/folder" + denied, "Home/locked/secret" + denied,
+          "Home/" + far(256) + tooDeep + "256 (see --depth-limit)"}},
         {{"-lz", "x", "zips", "-g", "f"}, {"zips/f"}, {"zips/locked.zip" + denied}},
         {{"-l", "x", "deep", "--depth-limit", "2"},
          {"deep/1/f"},
-         {"deep/1/2: Deeper than the depth limit"}},
+         {"deep/1/2" + tooDeep + "2 (see --depth-limit)"}},
+        {{"-l", "x", "far"}, {}, {far(257) + tooDeep + "256 (see --depth-limit)"}},
         {{"--files", "-L", "links"},
          {"links/f"},
          {"links/dangling" + missing, "links/self: Too many levels of symbolic links"}},
