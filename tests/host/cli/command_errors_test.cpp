@@ -78,28 +78,32 @@ TEST_F(CommandErrors, EachFailureIsOneLineAndTheSearchGoesOn)
 
 TEST_F(CommandErrors, ABadOptionPatternOrGlobIsRefusedBeforeTheWalk)
 {
+    const std::string unclosed = "no ']' closes the '[' at offset 0";
     const struct {
         Strings arguments;
         std::string error;
     } cases[] = {
-        {{"--bad"}, "unknown option --bad"},
-        {{"("}, "bad pattern: "},
-        {{"a\nb"}, "bad pattern: "},
-        {{"-g", "[", "x"}, "bad glob '[': "},
-        {{"--files", "-g", "*.c", "-g", "[!]"}, "bad glob '[!]': "},
-        {{"--files", "-g", "[\\]"}, "bad glob '[\\]': "},
-        {{"--files", "-g", "a\\"}, "bad glob 'a\\': "},
-        {{"--files", "-g", "[[:digits:]]"}, "bad glob '[[:digits:]]': "},
-        {{"--files", "-g", "[[.m.]ail.txt"}, "bad glob '[[.m.]ail.txt': "},
-        {{"--files", "-g", "[[.ab.]]*"}, "bad glob '[[.ab.]]*': "},
-        {{"--files", "-g", "[[=m]"}, "bad glob '[[=m]': "},
+        {{"--bad"}, "unknown option --bad (see pathmoor --help)"},
+        {{"("}, "bad pattern: missing closing parenthesis at offset 1"},
+        {{"a\nb"}, "bad pattern: a match cannot span lines"},
+        {{"-g", "[", "x"}, "bad glob '[': " + unclosed},
+        {{"--files", "-g", "*.c", "-g", "[!]"}, "bad glob '[!]': " + unclosed},
+        {{"--files", "-g", "[\\]"}, "bad glob '[\\]': " + unclosed},
+        {{"--files", "-g", "a\\"}, "bad glob 'a\\': nothing follows the '\\' at offset 1"},
+        {{"--files", "-g", "[[:digits:]]"},
+         "bad glob '[[:digits:]]': there is no class 'digits' at offset 1"},
+        {{"--files", "-g", "[[.m.]ail.txt"}, "bad glob '[[.m.]ail.txt': " + unclosed},
+        {{"--files", "-g", "[[.ab.]]*"},
+         "bad glob '[[.ab.]]*': 'ab' is not one character at offset 1"},
+        {{"--files", "-g", "[[=m]"}, "bad glob '[[=m]': no '=]' closes the '[=' at offset 1"},
+        {{"--files", "-g", "[[.x"}, "bad glob '[[.x': no '.]' closes the '[.' at offset 1"},
+        {{"--files", "-g", "[[=é"}, "bad glob '[[=é': no '=]' closes the '[=' at offset 1"},
     };
     for (auto [arguments, error] : cases) {
         arguments.push_back("gone");
-        const Outcome outcome = Run(arguments);
-        EXPECT_THAT(outcome.Errors(), ElementsAre(AllOf(StartsWith("pathmoor: " + error),
-                                                        Not(testing::HasSubstr("gone")))))
-            << testing::PrintToString(arguments);
+        // A check that goes round in circles fails here, and not at the test's timeout.
+        const Outcome outcome = Run(arguments, {.limits = {{RLIMIT_CPU, 5}}});
+        EXPECT_EQ(outcome.err, "pathmoor: " + error + "\n") << testing::PrintToString(arguments);
         EXPECT_EQ(outcome.status, 2);
     }
     const Outcome help = Run({"--help"});
