@@ -2,6 +2,9 @@
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
+# Begins each message, as scripts/test, wherever the script was run from.
+script=$(realpath -s --relative-to="$root" "$0")
+
 # Holds the Wine prefix and fetched sources. Several checkouts may share one.
 cache=${PATHMOOR_CACHE:-$root/build/cache}
 
@@ -16,8 +19,12 @@ windows_packages=("${common_packages[@]}" g++-mingw-w64-x86-64-posix googletest 
 # Debian's default clang-tidy, 14, can parse neither std::source_location nor the range views.
 lint_packages=(clang-format-14 clang-tidy-16)
 
+say() {
+    echo "$script: $*" >&2
+}
+
 fail() {
-    echo "${0##*/}: $*" >&2
+    say "$@"
     exit 2
 }
 
@@ -25,10 +32,11 @@ is_installed() {
     [[ $(dpkg-query --show --showformat='${db:Status-Status}' "$1" 2>/dev/null) == installed* ]]
 }
 
-# install_missing PACKAGE...: says what it installs, on standard error, and reads no input.
+# install_missing PACKAGE...: says what it installs, on standard error, and reads no input. What
+# apt and dpkg print is shown only when the installation fails.
 install_missing() {
     if ! command -v apt-get >/dev/null; then
-        echo "No apt-get here; assuming that the equivalents of these are installed: $*" >&2
+        say "no apt-get here; assuming that the equivalents of these are installed: $*"
         return
     fi
 
@@ -42,10 +50,15 @@ install_missing() {
         command -v sudo >/dev/null || fail "install these packages as root: ${missing[*]}"
         as_root=(sudo)
     fi
-    echo "Installing ${missing[*]}" >&2
-    {
-        "${as_root[@]}" apt-get update -qq || echo "Going on with the package lists at hand"
-        "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive \
-            apt-get install -qq --no-install-recommends "${missing[@]}"
-    } </dev/null >&2
+    say "installing ${missing[*]}"
+    local output
+    if ! output=$("${as_root[@]}" apt-get update -qq 2>&1 </dev/null); then
+        echo "$output" >&2
+        say "going on with the package lists at hand"
+    fi
+    if ! output=$("${as_root[@]}" env DEBIAN_FRONTEND=noninteractive \
+        apt-get install -qq --no-install-recommends "${missing[@]}" 2>&1 </dev/null); then
+        echo "$output" >&2
+        fail "cannot install ${missing[*]}"
+    fi
 }

@@ -18,15 +18,20 @@ namespace {
 
 constexpr int kGraceMilliseconds = 200;
 
-/// A signal that the caller has chosen to ignore, as nohup does, stays ignored.
+/// Whether the caller has chosen to ignore the signal, as nohup does. It then stays ignored.
+bool IsIgnored(int signal)
+{
+    struct sigaction action {};
+    sigaction(signal, nullptr, &action);
+    return action.sa_handler == SIG_IGN;
+}
+
 CDescriptor TakeOverSignals()
 {
     sigset_t signals;
     sigemptyset(&signals);
     for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
-        struct sigaction action {};
-        sigaction(signal, nullptr, &action);
-        if (action.sa_handler != SIG_IGN) {
+        if (!IsIgnored(signal)) {
             sigaddset(&signals, signal);
         }
     }
@@ -65,7 +70,10 @@ void RemoveTemporaryFolder()
 }  // namespace
 
 CCancellation::CCancellation(int output, CMessages& messages)
-    : m_messages(messages), m_signals(TakeOverSignals()), m_finished(eventfd(0, EFD_CLOEXEC))
+    : m_messages(messages),
+      m_diesOfBrokenPipe(!IsIgnored(SIGPIPE)),
+      m_signals(TakeOverSignals()),
+      m_finished(eventfd(0, EFD_CLOEXEC))
 {
     if (!m_signals || !m_finished) {
         throw CFailure(DescribeErrno(errno));
@@ -84,6 +92,16 @@ void CCancellation::CancelBySignal(int signal)
     int none = 0;
     m_signal.compare_exchange_strong(none, signal);
     Cancel();
+}
+
+void CCancellation::FailWrite(int error)
+{
+    if (error == EPIPE && m_diesOfBrokenPipe) {
+        CancelBySignal(SIGPIPE);
+    } else {
+        Cancel();
+        m_messages.Error("write error", DescribeErrno(error));
+    }
 }
 
 void CCancellation::EndIfSignalled() const
@@ -111,8 +129,11 @@ void CCancellation::Watch(int output)
         return;
     }
     signalfd_siginfo info{};
-    const bool signalled = signals.revents != 0 && read(signals.fd, &info, sizeof info) > 0;
-    CancelBySignal(signalled ? static_cast<int>(info.ssi_signo) : SIGPIPE);
+    if (signals.revents != 0 && read(signals.fd, &info, sizeof info) > 0) {
+        CancelBySignal(static_cast<int>(info.ssi_signo));
+    } else {
+        FailWrite(EPIPE);
+    }
     if (poll(&finished, 1, kGraceMilliseconds) <= 0) {
         m_messages.TryEndProgress();
         EndIfSignalled();

@@ -25,6 +25,10 @@ public:
     void Cancel() { m_cancelled = true; }
     void CancelBySignal(int signal);
 
+    /// A write to the output failed with this `errno`, or would, for the pipe's reader has gone.
+    /// That is SIGPIPE unless the caller ignores it, and otherwise a write error, as any other.
+    void FailWrite(int error);
+
     /// After a signal, removes the temporary files and dies of it, as a shell expects.
     void EndIfSignalled() const;
 
@@ -34,6 +38,7 @@ private:
     CMessages& m_messages;
     std::atomic<bool> m_cancelled = false;
     std::atomic<int> m_signal = 0;
+    const bool m_diesOfBrokenPipe;
     const CDescriptor m_signals;
     const CDescriptor m_finished;
     std::thread m_watcher;

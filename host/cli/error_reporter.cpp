@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <boost/make_shared.hpp>
+#include <fmt/format.h>
 
 #include "cli/failure.h"
 #include "cli/item_paths.h"
@@ -90,7 +91,11 @@ void CErrorReporter::AddMessage(MessageKind kind, const std::wstring& text)
     if (kind == MessageKind::kWarning) {
         WarnNotAnArchive(Subject(text));
     } else if (kind == MessageKind::kError && text.starts_with(kTooDeep)) {
-        m_job.messages.Error(m_trail.Subject(), DescribeResult(Result::kMaxDepthExceeded));
+        // grep has no such limit, so the user is told how to raise it.
+        const std::string reason =
+            fmt::format("{} of {} (see --depth-limit)", DescribeResult(Result::kMaxDepthExceeded),
+                        m_job.options.depthLimit);
+        m_job.messages.Error(m_trail.Subject(), reason);
     } else if (kind == MessageKind::kError) {
         // Unless the log has given another reason already, the container has gone.
         const bool isLocation = text == m_trail.Location()->GetPath();

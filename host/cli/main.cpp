@@ -13,7 +13,6 @@
 #include <sys/ioctl.h>
 
 #include <algorithm>
-#include <csignal>
 #include <cstdlib>
 
 #include "cli/archives.h"
@@ -78,14 +77,7 @@ void Search(const Options& options, COutput& output, CMessages& messages, IRunni
 ExitStatus Run(const Options& options, CMessages& messages)
 {
     CCancellation cancellation(STDOUT_FILENO, messages);
-    COutput output(STDOUT_FILENO, messages, [&](int error) {
-        if (error == EPIPE) {
-            cancellation.CancelBySignal(SIGPIPE);
-        } else {
-            cancellation.Cancel();
-            messages.Error("write error", DescribeErrno(error));
-        }
-    });
+    COutput output(STDOUT_FILENO, messages, [&](int error) { cancellation.FailWrite(error); });
     try {
         if (options.answer.empty()) {
             Search(options, output, messages, cancellation);

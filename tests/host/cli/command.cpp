@@ -42,6 +42,9 @@ void Confine(const Launch& launch)
     prctl(PR_CAPBSET_DROP, CAP_DAC_OVERRIDE);
     prctl(PR_CAPBSET_DROP, CAP_DAC_READ_SEARCH);
     std::signal(SIGINT, SIG_DFL);
+    for (const int signal : launch.ignored) {
+        std::signal(signal, SIG_IGN);
+    }
     close_range(STDERR_FILENO + 1, ~0U, 0);
     for (const auto& [resource, value] : launch.limits) {
         const rlimit limit{value, value};

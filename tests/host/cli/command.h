@@ -36,6 +36,7 @@ struct Launch {
     std::filesystem::path folder{};  ///< Below the fixture's root.
     Strings environment{};           ///< NAME=VALUE, besides TMPDIR and HOME.
     int out = -1;                    ///< Where standard output goes, when not to the outcome.
+    std::vector<int> ignored{};      ///< Signals that the command inherits as ignored.
     /// For `setrlimit`.
     std::vector<std::pair<int, uint64_t>> limits{};
 };

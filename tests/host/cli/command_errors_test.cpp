@@ -22,10 +22,20 @@ TEST_F(CommandErrors, EachFailureIsOneLineAndTheSearchGoesOn)
     for (const char* path : {"locked/folder", "locked/secret", "zips/locked.zip"}) {
         fs::permissions(Root() / path, fs::perms::none);
     }
+    // The folder at this depth, where "far" is at depth 1.
+    const auto far = [](int depth) {
+        std::string path = "far";
+        for (int level = 1; level < depth; ++level) {
+            path += "/d";
+        }
+        return path;
+    };
+    AddFile(far(300) + "/f", "x");
     AddLink("links/dangling", "nowhere");
     AddLink("links/self", "self");
     const std::string denied = ": Permission denied";
     const std::string missing = ": No such file or directory";
+    const std::string tooDeep = ": Deeper than the depth limit of ";
     const struct {
         Strings arguments;
         Strings lines;
@@ -39,11 +49,13 @@ TEST_F(CommandErrors, EachFailureIsOneLineAndTheSearchGoesOn)
          {"locked/folder" + denied, "locked/secret" + denied}},
         {{"-l", "x", "--shell", "Home", "-g", "secret"},
          {},
-         {"Home/locked/folder" + denied, "Home/locked/secret" + denied}},
+         {"Home/locked/folder" + denied, "Home/locked/secret" + denied,
+          "Home/" + far(256) + tooDeep + "256 (see --depth-limit)"}},
         {{"-lz", "x", "zips", "-g", "f"}, {"zips/f"}, {"zips/locked.zip" + denied}},
         {{"-l", "x", "deep", "--depth-limit", "2"},
          {"deep/1/f"},
-         {"deep/1/2: Deeper than the depth limit"}},
+         {"deep/1/2" + tooDeep + "2 (see --depth-limit)"}},
+        {{"-l", "x", "far"}, {}, {far(257) + tooDeep + "256 (see --depth-limit)"}},
         {{"--files", "-L", "links"},
          {"links/f"},
          {"links/dangling" + missing, "links/self: Too many levels of symbolic links"}},
@@ -66,28 +78,32 @@ TEST_F(CommandErrors, EachFailureIsOneLineAndTheSearchGoesOn)
 
 TEST_F(CommandErrors, ABadOptionPatternOrGlobIsRefusedBeforeTheWalk)
 {
+    const std::string unclosed = "no ']' closes the '[' at offset 0";
     const struct {
         Strings arguments;
         std::string error;
     } cases[] = {
-        {{"--bad"}, "unknown option --bad"},
-        {{"("}, "bad pattern: "},
-        {{"a\nb"}, "bad pattern: "},
-        {{"-g", "[", "x"}, "bad glob '[': "},
-        {{"--files", "-g", "*.c", "-g", "[!]"}, "bad glob '[!]': "},
-        {{"--files", "-g", "[\\]"}, "bad glob '[\\]': "},
-        {{"--files", "-g", "a\\"}, "bad glob 'a\\': "},
-        {{"--files", "-g", "[[:digits:]]"}, "bad glob '[[:digits:]]': "},
-        {{"--files", "-g", "[[.m.]ail.txt"}, "bad glob '[[.m.]ail.txt': "},
-        {{"--files", "-g", "[[.ab.]]*"}, "bad glob '[[.ab.]]*': "},
-        {{"--files", "-g", "[[=m]"}, "bad glob '[[=m]': "},
+        {{"--bad"}, "unknown option --bad (see pathmoor --help)"},
+        {{"("}, "bad pattern: missing closing parenthesis at offset 1"},
+        {{"a\nb"}, "bad pattern: a match cannot span lines"},
+        {{"-g", "[", "x"}, "bad glob '[': " + unclosed},
+        {{"--files", "-g", "*.c", "-g", "[!]"}, "bad glob '[!]': " + unclosed},
+        {{"--files", "-g", "[\\]"}, "bad glob '[\\]': " + unclosed},
+        {{"--files", "-g", "a\\"}, "bad glob 'a\\': nothing follows the '\\' at offset 1"},
+        {{"--files", "-g", "[[:digits:]]"},
+         "bad glob '[[:digits:]]': there is no class 'digits' at offset 1"},
+        {{"--files", "-g", "[[.m.]ail.txt"}, "bad glob '[[.m.]ail.txt': " + unclosed},
+        {{"--files", "-g", "[[.ab.]]*"},
+         "bad glob '[[.ab.]]*': 'ab' is not one character at offset 1"},
+        {{"--files", "-g", "[[=m]"}, "bad glob '[[=m]': no '=]' closes the '[=' at offset 1"},
+        {{"--files", "-g", "[[.x"}, "bad glob '[[.x': no '.]' closes the '[.' at offset 1"},
+        {{"--files", "-g", "[[=é"}, "bad glob '[[=é': no '=]' closes the '[=' at offset 1"},
     };
     for (auto [arguments, error] : cases) {
         arguments.push_back("gone");
-        const Outcome outcome = Run(arguments);
-        EXPECT_THAT(outcome.Errors(), ElementsAre(AllOf(StartsWith("pathmoor: " + error),
-                                                        Not(testing::HasSubstr("gone")))))
-            << testing::PrintToString(arguments);
+        // A check that goes round in circles fails here, and not at the test's timeout.
+        const Outcome outcome = Run(arguments, {.limits = {{RLIMIT_CPU, 5}}});
+        EXPECT_EQ(outcome.err, "pathmoor: " + error + "\n") << testing::PrintToString(arguments);
         EXPECT_EQ(outcome.status, 2);
     }
     const Outcome help = Run({"--help"});

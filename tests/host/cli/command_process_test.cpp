@@ -8,6 +8,7 @@
 #include <chrono>
 #include <climits>
 #include <csignal>
+#include <cstring>
 
 #include "cli/command.h"
 
@@ -29,34 +30,51 @@ std::string ReadToEnd(const CDescriptor& source)
     return text;
 }
 
+/// A signal that stops a command, and how the command then ends. SIGPIPE comes about by closing
+/// the pipe; when the command inherits it as ignored, the pipe is an output that fails.
+struct Ending {
+    int signal;
+    std::vector<int> ignored;
+    int status;
+    std::string err;
+};
+
+const Ending kEndings[] = {
+    {SIGINT, {}, -SIGINT, ""},
+    {SIGTERM, {}, -SIGTERM, ""},
+    {SIGPIPE, {}, -SIGPIPE, ""},
+    {SIGPIPE, {SIGPIPE}, 2, "pathmoor: write error: Broken pipe\n"},
+};
+
 class CommandProcess : public CCommandTest {
 protected:
     /// Returns when the command has begun to print into a pipe, which nobody empties.
-    Process StartPrinting(const Strings& arguments)
+    Process StartPrinting(const Strings& arguments, const std::vector<int>& ignored = {})
     {
         std::array<int, 2> ends{};
         EXPECT_EQ(pipe(ends.data()), 0);
         m_reader = CDescriptor(ends[0]);
         const CDescriptor writer(ends[1]);
-        Process process = Start(arguments, {.out = writer.Get()});
+        Process process = Start(arguments, {.out = writer.Get(), .ignored = ignored});
         pollfd printed{m_reader.Get(), POLLIN, 0};
         EXPECT_EQ(poll(&printed, 1, std::chrono::milliseconds(kPatience).count()), 1);
         return process;
     }
 
-    /// SIGPIPE comes about by closing the pipe.
-    void ExpectEndBy(int signal, const Process& process)
+    void ExpectEnd(const Ending& ending, const Strings& arguments)
     {
+        SCOPED_TRACE(testing::PrintToString(ending.ignored) + " " + strsignal(ending.signal));
+        const Process process = StartPrinting(arguments, ending.ignored);
         const auto start = std::chrono::steady_clock::now();
-        if (signal == SIGPIPE) {
+        if (ending.signal == SIGPIPE) {
             m_reader = {};
         } else {
-            kill(process.id, signal);
+            kill(process.id, ending.signal);
         }
         const Outcome outcome = Finish(process);
         EXPECT_LT(std::chrono::steady_clock::now() - start, kPatience);
-        EXPECT_EQ(outcome.status, -signal);
-        EXPECT_EQ(outcome.err, "");
+        EXPECT_EQ(outcome.status, ending.status);
+        EXPECT_EQ(outcome.err, ending.err);
     }
 
     /// Lets the command print to its end.
@@ -80,16 +98,16 @@ TEST_F(CommandProcess, EndsInTheMiddleOfAHugeFile)
     AddFile("first", "x");
     AddFile("huge");
     std::filesystem::resize_file(Root() / "huge", uint64_t{1} << 40);
-    for (const int signal : {SIGINT, SIGTERM, SIGPIPE}) {
-        ExpectEndBy(signal, StartPrinting({"-j1", "x", "first", "huge"}));
+    for (const Ending& ending : kEndings) {
+        ExpectEnd(ending, {"-j1", "x", "first", "huge"});
     }
 }
 
 TEST_F(CommandProcess, EndsWhileBlockedOnAFullPipeAndLeavesNoCopy)
 {
     AddFile("phone/f", std::string(1 << 20, '\n'));
-    for (const int signal : {SIGINT, SIGTERM, SIGPIPE}) {
-        ExpectEndBy(signal, StartPrinting({"^", "--device", "phone"}));
+    for (const Ending& ending : kEndings) {
+        ExpectEnd(ending, {"^", "--device", "phone"});
     }
 }
 
