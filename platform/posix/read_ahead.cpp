@@ -136,8 +136,8 @@ struct OpenedFolder {
 };
 
 /// Of `folder`, an open folder, by its "." entry: as only a thread may that may look up the
-/// folder's entries. None for a mount point, which a reader does not enter.
-std::optional<OpenedFolder> IdentifyOpenFolder(int folder)
+/// folder's entries. None for a mount point when `isMountPointLeft`, as a reader leaves it.
+std::optional<OpenedFolder> IdentifyOpenFolder(int folder, bool isMountPointLeft)
 {
     struct statx status;
     const int described = SystemCall("statx", [&] {
@@ -145,7 +145,7 @@ std::optional<OpenedFolder> IdentifyOpenFolder(int folder)
                      &status);
     });
     if (described != 0 || (status.stx_mask & STATX_MNT_ID) == 0 ||
-        (status.stx_attributes & STATX_ATTR_MOUNT_ROOT) != 0) {
+        (isMountPointLeft && (status.stx_attributes & STATX_ATTR_MOUNT_ROOT) != 0)) {
         return std::nullopt;
     }
     return OpenedFolder{{makedev(status.stx_dev_major, status.stx_dev_minor), status.stx_ino},
@@ -232,7 +232,7 @@ ReadResult ReadAhead(const std::string& path, const ShouldStop& shouldStop)
         return {};
     }
     // What was opened, which a caller's own descriptor is compared with.
-    const std::optional<OpenedFolder> opened = IdentifyOpenFolder(contents->Folder());
+    const std::optional<OpenedFolder> opened = IdentifyOpenFolder(contents->Folder(), true);
     if (!opened || shouldStop(contents->MemorySize() + contents->DescribedSize()) ||
         !contents->DescribeAll(shouldStop)) {
         return {};
@@ -383,7 +383,7 @@ std::unique_ptr<CFolderContents> CReadAhead::Read(const CNativePath& path)
     }
     const std::string key = ToAbsolutePath(path.Text());
     const std::optional<OpenedFolder> opened =
-        key.empty() ? std::nullopt : IdentifyOpenFolder(folder.Get());
+        key.empty() ? std::nullopt : IdentifyOpenFolder(folder.Get(), false);
     if (!opened) {
         return std::make_unique<CFolderContents>(std::move(folder));
     }

@@ -306,6 +306,36 @@ TEST_F(ReadAheadBounds, ASearchFindsWhatItsOwnThreadReaches)
     }
 }
 
+TEST_F(ReadAheadBounds, ASearchFromAMountPointReadsAhead)
+{
+    if (geteuid() != 0 || posix::GetReadAheadState().mostReaders == 0) {
+        GTEST_SKIP() << "Only root can mount, and only readers read ahead";
+    }
+    const std::size_t takenBefore = posix::GetReadAheadState().taken;
+    HRESULT result = E_FAIL;
+    std::size_t found = 0;
+    // On a thread with mounts of its own, whose readers share them.
+    std::thread([&] {
+        ASSERT_EQ(unshare(CLONE_NEWNS), 0);
+        ASSERT_EQ(mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr), 0);
+        ASSERT_EQ(mount("none", m_root.c_str(), "tmpfs", 0, nullptr), 0);
+        // Files that the walk goes through while readers read the folders.
+        for (int i = 0; i < 2000; ++i) {
+            std::ofstream(m_root / ("file" + std::to_string(i)));
+        }
+        AddFolders(m_root, 3, 1);
+        CTestHost host;
+        host.searchType = SearchType::kNameOnly;
+        result = host.Search(m_tree.Root());
+        found = host.ResultPaths().size();
+        EXPECT_TRUE(WaitUntil(HasNoReaders));
+    }).join();
+    EXPECT_EQ(result, S_OK);
+    // And a file in each of the four folders, and the three folders below the root.
+    EXPECT_EQ(found, 2000U + 4 + 3);
+    EXPECT_GT(posix::GetReadAheadState().taken, takenBefore);
+}
+
 TEST_F(ReadAheadBounds, FoldersPastTheDepthLimitAreNotRead)
 {
     fs::create_directories(m_root / "open/1/2/3");
