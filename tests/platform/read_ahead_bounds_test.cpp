@@ -1,7 +1,7 @@
 // What the readers that run ahead of the walk must not change in a search: the descriptors that the
-// walk has left, the folder that a relative path names, what the caller's own credentials let it
-// read, and the folders past its depth limit. Each search here gives what it would give with
-// no readers, and so passes on a machine too small to have them.
+// walk has left, what the searching thread itself reaches, by its current and root folders, its
+// rights, its mounts and its sandbox, and the folders past its depth limit. Each search here gives
+// what it would give with no readers, and so passes on a machine too small to have them.
 
 #include <dirent.h>
 #include <fcntl.h>

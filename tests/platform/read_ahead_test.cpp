@@ -658,7 +658,7 @@ TEST_F(ReadAhead, ARelativePathNamesTheFolderThatItNamesWhenTheCallerAsks)
     EXPECT_THAT(inB, testing::ElementsAre(L".", L"..", L"only-in-B"));
 }
 
-TEST_F(ReadAhead, AListingGoesOnlyToACallerWithTheCredentialsOfItsReader)
+TEST_F(ReadAhead, AListingGoesOnlyToACallerWhoseOwnRightsReachItsFolder)
 {
     if (geteuid() != 0) {
         GTEST_SKIP() << "Only root can read a folder that another user then may not";
