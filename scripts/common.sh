@@ -3,7 +3,7 @@
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
 # Begins each message, as scripts/test, wherever the script was run from.
-script=$(realpath -s --relative-to="$root" "$0")
+script=$(basename "$(dirname "$0")")/$(basename "$0")
 
 # Holds the Wine prefix and fetched sources. Several checkouts may share one.
 cache=${PATHMOOR_CACHE:-$root/build/cache}
@@ -51,14 +51,17 @@ install_missing() {
         as_root=(sudo)
     fi
     say "installing ${missing[*]}"
-    local output
-    if ! output=$("${as_root[@]}" apt-get update -qq 2>&1 </dev/null); then
-        echo "$output" >&2
-        say "going on with the package lists at hand"
-    fi
-    if ! output=$("${as_root[@]}" env DEBIAN_FRONTEND=noninteractive \
-        apt-get install -qq --no-install-recommends "${missing[@]}" 2>&1 </dev/null); then
-        echo "$output" >&2
+    quietly "${as_root[@]}" apt-get update -qq || say "going on with the package lists at hand"
+    quietly "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive \
+        apt-get install -qq --no-install-recommends "${missing[@]}" ||
         fail "cannot install ${missing[*]}"
-    fi
+}
+
+# quietly COMMAND...: runs it without input, and shows what it printed only when it fails.
+quietly() {
+    local output
+    output=$("$@" 2>&1 </dev/null) && return
+    local status=$?
+    [[ -z $output ]] || printf '%s\n' "$output" >&2
+    return $status
 }

@@ -12,7 +12,8 @@ namespace pathmoor::cli {
 /// The search's cancel question, which a signal or a closed output pipe answers with yes.
 ///
 /// A thread that is stuck, in a write to a full pipe or in one costly match, never asks. So when
-/// the search has not ended shortly after a signal, the process ends without it.
+/// the search has not ended shortly after a signal, or after the pipe closed while SIGPIPE is not
+/// ignored, the process ends without it.
 class CCancellation final : public IRunningStatus {
 public:
     /// Make it before any other thread, which then inherits the blocked signals.

@@ -95,10 +95,14 @@ constexpr std::size_t kWindow = 1024;
 constexpr std::size_t kNarrowestWindow = 4;
 constexpr std::size_t kBudget = std::size_t{4} << 20;
 
-// A few readers keep ahead of the walk. More cost more system time than they save, and contend for
-// the process's descriptor table.
+// A few readers keep ahead of the walk. One alone does not: the walk catches it up, and waits for
+// it amid a folder at every other folder, which makes a search slower than with none. Two or more
+// keep ahead, and more than three cost more system time than they save, and contend for the
+// process's descriptor table.
+constexpr unsigned kFewestCores = 4;
 constexpr unsigned kCoresPerReader = 4;
-constexpr unsigned kMostReaders = 4;
+constexpr unsigned kFewestReaders = 2;
+constexpr unsigned kMostReaders = 3;
 
 /// Below this limit, the readers' descriptors could be the ones that the walk needs.
 constexpr rlim_t kFewestDescriptors = 1024;
@@ -745,7 +749,11 @@ unsigned CountMostReaders()
 {
     cpu_set_t cores;
     const int count = sched_getaffinity(0, sizeof cores, &cores) == 0 ? CPU_COUNT(&cores) : 1;
-    return std::min(kMostReaders, static_cast<unsigned>(count) / kCoresPerReader);
+    if (static_cast<unsigned>(count) < kFewestCores) {
+        return 0;
+    }
+    return std::min(kMostReaders,
+                    kFewestReaders - 1 + static_cast<unsigned>(count) / kCoresPerReader);
 }
 
 CReadAhead& TheReadAhead()
