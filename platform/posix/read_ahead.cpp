@@ -98,8 +98,8 @@ constexpr std::size_t kBudget = std::size_t{4} << 20;
 // A few readers keep ahead of the walk. One alone does not: the walk catches it up, and waits for
 // it amid a folder at every other folder, which makes a search slower than with none. Two or more
 // keep ahead, and more than three cost more system time than they save, and contend for the
-// process's descriptor table.
-constexpr unsigned kFewestCores = 4;
+// process's descriptor table. On four cores, the content threads have none to spare for them.
+constexpr unsigned kFewestCores = 5;
 constexpr unsigned kCoresPerReader = 4;
 constexpr unsigned kFewestReaders = 2;
 constexpr unsigned kMostReaders = 3;
