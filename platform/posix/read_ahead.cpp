@@ -461,10 +461,10 @@ std::unique_ptr<CFolderContents> CReadAhead::ReadNow(std::unique_lock<std::mutex
             return Reserve(bytes);
         });
         lock.lock();
-        GiveBack(reserved);
         if (subFolders && plan == m_plans) {
             Queue(*place, key, *subFolders);
         }
+        GiveBack(reserved);
     }
     return contents;
 }
