@@ -3,12 +3,15 @@
 #include <sys/sysmacros.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 
 #include "platform/posix/read_ahead.h"
 
 namespace pathmoor::posix {
 namespace {
+
+std::atomic<std::uint64_t> changes = 0;
 
 /// The folder that holds what `path` names, whose separators at the end are gone.
 std::string FolderOf(std::string_view path)
@@ -83,6 +86,8 @@ CChangeToFiles::CChangeToFiles(std::string_view from, std::string_view to)
 
 CChangeToFiles::~CChangeToFiles()
 {
+    // A listing taken before may still be delivering its entries.
+    changes.fetch_add(1, std::memory_order_relaxed);
     if (!IsReadingAhead()) {
         return;
     }
@@ -108,6 +113,11 @@ CChangeToFiles::~CChangeToFiles()
         folders.push_back(*m_gone);
     }
     ForgetReadAheadOf(folders);
+}
+
+std::uint64_t CountChangesToFiles()
+{
+    return changes.load(std::memory_order_relaxed);
 }
 
 }  // namespace pathmoor::posix

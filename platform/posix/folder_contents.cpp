@@ -7,9 +7,13 @@
 
 #include "platform/posix/file_status.h"
 #include "platform/posix/name_codec.h"
+#include "platform/posix/read_ahead.h"
 
 namespace pathmoor::posix {
 namespace {
+
+/// Marks an entry of a listing read ahead that is described only when it is delivered.
+constexpr DWORD kDescribedOnDelivery = INVALID_FILE_ATTRIBUTES - 1;
 
 WIN32_FILE_ATTRIBUTE_DATA DescribeByType(const FolderEntry& entry)
 {
@@ -42,7 +46,7 @@ CFolderContents::CFolderContents(CDescriptor folder, const ShouldStop& shouldSto
 
 bool CFolderContents::Describe(std::size_t entry, WIN32_FILE_ATTRIBUTE_DATA& data) const
 {
-    if (m_isDescribed && (!m_folder || IsFresh())) {
+    if (m_isDescribed && IsFresh() && m_described[entry].dwFileAttributes != kDescribedOnDelivery) {
         data = m_described[entry];
         return data.dwFileAttributes != INVALID_FILE_ATTRIBUTES;
     }
@@ -62,6 +66,8 @@ bool CFolderContents::DescribeAll(const ShouldStop& shouldStop)
             m_described[i].dwFileAttributes = INVALID_FILE_ATTRIBUTES;
         } else if (error != 0) {
             return false;
+        } else if ((m_described[i].dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+            m_described[i].dwFileAttributes = kDescribedOnDelivery;
         }
     }
     m_folder = CDescriptor();
@@ -73,11 +79,12 @@ void CFolderContents::HandTo(CDescriptor folder, Time freshUntil)
 {
     m_folder = std::move(folder);
     m_freshUntil = freshUntil;
+    m_changesWhenHanded = CountChangesToFiles();
 }
 
 bool CFolderContents::IsFresh() const
 {
-    return CoarseNow() < m_freshUntil;
+    return CountChangesToFiles() == m_changesWhenHanded && CoarseNow() < m_freshUntil;
 }
 
 std::size_t CFolderContents::DescribedSize() const

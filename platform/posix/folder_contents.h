@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -24,19 +25,19 @@ public:
     explicit CFolderContents(CDescriptor folder, const ShouldStop& shouldStop = nullptr);
 
     const CFolderNames& Names() const { return m_names; }
-    int Folder() const { return m_folder.Get(); }
 
     /// False for an entry that is left out: one that has gone since its name was read.
     bool Describe(std::size_t entry, WIN32_FILE_ATTRIBUTE_DATA& data) const;
 
     /// Describes every entry now, and closes the folder. False when `shouldStop` broke it off
     /// between two entries, or when an entry could not be described for a reason other than its
-    /// being gone: a caller with other rights could have described it.
+    /// being gone: a caller with other rights could have described it. A link is left to be
+    /// described when it is delivered, for what it leads to depends on who follows it.
     bool DescribeAll(const ShouldStop& shouldStop);
 
     /// Hands contents described by `DescribeAll` to the caller that has opened the same folder as
-    /// `folder`. Until `freshUntil` an entry is delivered as it was described; after, as a listing
-    /// read now would describe it.
+    /// `folder`. Until `freshUntil`, and while no change is made through this layer, an entry is
+    /// delivered as it was described; after, as a listing read now would describe it.
     void HandTo(CDescriptor folder, Time freshUntil);
 
     /// The bytes that `DescribeAll` will add.
@@ -56,6 +57,7 @@ private:
     std::vector<WIN32_FILE_ATTRIBUTE_DATA> m_described;
     bool m_isDescribed = false;
     Time m_freshUntil;
+    std::uint64_t m_changesWhenHanded = 0;
 };
 
 /// The contents of the folder at `path`, read on this thread; null, with `errno` set, when it does

@@ -13,18 +13,20 @@
 //   could be compared with a reader: its rights, its current and root folders, its mounts, its
 //   sandbox. So the caller opens the folder, as a direct read does, and describes it through its
 //   own descriptor by ".", which it may only do where it may describe the folder's entries. It is
-//   given what a reader read only of the folder, on the mount, that its descriptor names; else it
-//   reads the folder from that descriptor.
+//   given what a reader read only of the folder, on the mount, that its descriptor names, born,
+//   changed and written when the reader's was; else it reads the folder from that descriptor.
 //   - A reader gives way to the walk and the content threads when descriptors run short (see
 //     reader_descriptors.h).
 //   - A listing that the walk takes is what a direct read would have given at some moment in the
 //     `kLifetime` before: a change made since may not show, as it would not had the walk come that
-//     much sooner. Once the listing is older, each entry that it delivers is described anew through
-//     the caller's descriptor. A change made through this layer drops what was read of the folder
-//     that it changes, even while it is being read, for a caller that makes a change and then lists
-//     the folder must see it.
+//     much sooner. Once the listing is older, or a change is made through this layer, each entry
+//     that it delivers is described anew through the caller's descriptor. A change made through
+//     this layer drops what was read of the folder that it changes, even while it is being read,
+//     for a caller that makes a change and then lists the folder must see it.
 //   - A reader that could not describe every entry, for want of rights or otherwise, gives no
-//     listing: a caller with other rights could have described them.
+//     listing: a caller with other rights could have described them. A link is described as it is
+//     delivered, for where it leads depends on who follows it. Readers read only file systems that
+//     list a folder alike for every caller.
 //   - A folder that did not open or read to its end is never given; the walk reads it again itself
 //     and meets the error as it would have.
 // - Readers read only what a search in progress may list (see read_ahead_scope.h).
@@ -46,9 +48,11 @@
 #include "platform/posix/read_ahead.h"
 
 #include <dirent.h>
+#include <linux/magic.h>
 #include <pthread.h>
 #include <sched.h>
 #include <sys/resource.h>
+#include <sys/statfs.h>
 #include <sys/sysmacros.h>
 
 #include <algorithm>
@@ -116,6 +120,9 @@ constexpr std::size_t kLooksPerClock = 16;
 
 constexpr char kReaderName[] = "read-ahead";
 
+/// Not among the kernel's own file systems, and so not in its list of their numbers.
+constexpr std::int64_t kZfsMagic = 0x2fc12fc1;
+
 Time Now()
 {
     return Clock::now();
@@ -131,11 +138,15 @@ bool HasDescriptorsToSpare()
 /// A folder's place in the walk's order.
 using Place = std::vector<std::uint32_t>;
 
-/// The folder that a descriptor names, and the mount through which it was reached: a caller with a
-/// descriptor of the same folder on the same mount would list what a reader listed.
+/// The folder that a descriptor names, the mount through which it was reached, and the times that
+/// any change to its entries or its rights moves: a caller with a descriptor of the same folder, so
+/// described, would list what a reader listed. The folder's birth tells it from a later one that
+/// has the same number.
 struct OpenedFolder {
     FolderIdentity identity;
     std::uint64_t mount = 0;
+    std::array<std::int64_t, 3> seconds{};  ///< Of its birth, its last change and its last write.
+    std::array<std::uint32_t, 3> nanoseconds{};
     bool operator==(const OpenedFolder&) const = default;
 };
 
@@ -143,17 +154,36 @@ struct OpenedFolder {
 /// folder's entries. None for a mount point when `isMountPointLeft`, as a reader leaves it.
 std::optional<OpenedFolder> IdentifyOpenFolder(int folder, bool isMountPointLeft)
 {
+    constexpr unsigned kNeeded = STATX_INO | STATX_MNT_ID | STATX_CTIME | STATX_MTIME;
     struct statx status;
     const int described = SystemCall("statx", [&] {
-        return statx(folder, ".", AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, STATX_INO | STATX_MNT_ID,
+        return statx(folder, ".", AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, kNeeded | STATX_BTIME,
                      &status);
     });
-    if (described != 0 || (status.stx_mask & STATX_MNT_ID) == 0 ||
+    if (described != 0 || (status.stx_mask & kNeeded) != kNeeded ||
         (isMountPointLeft && (status.stx_attributes & STATX_ATTR_MOUNT_ROOT) != 0)) {
         return std::nullopt;
     }
+    // A file system that keeps no birth gives none, the same for every caller.
+    const statx_timestamp born =
+        (status.stx_mask & STATX_BTIME) != 0 ? status.stx_btime : statx_timestamp{};
     return OpenedFolder{{makedev(status.stx_dev_major, status.stx_dev_minor), status.stx_ino},
-                        status.stx_mnt_id};
+                        status.stx_mnt_id,
+                        {born.tv_sec, status.stx_ctime.tv_sec, status.stx_mtime.tv_sec},
+                        {born.tv_nsec, status.stx_ctime.tv_nsec, status.stx_mtime.tv_nsec}};
+}
+
+/// Whether every caller that may read a folder there reads the same names and descriptions. Some
+/// file systems answer by who asks, as a user-space one may, or a network one that each user logs
+/// in to, or the kernel's own views of processes.
+bool ListsAlikeForAll(int folder)
+{
+    static constexpr std::array<std::int64_t, 7> kAlike = {
+        EXT4_SUPER_MAGIC, XFS_SUPER_MAGIC,       BTRFS_SUPER_MAGIC, TMPFS_MAGIC,
+        F2FS_SUPER_MAGIC, OVERLAYFS_SUPER_MAGIC, kZfsMagic};
+    struct statfs system {};
+    return fstatfs(folder, &system) == 0 &&
+           std::ranges::find(kAlike, static_cast<std::int64_t>(system.f_type)) != kAlike.end();
 }
 
 struct SubFolder {
@@ -231,13 +261,15 @@ ReadResult ReadAhead(const std::string& path, const ShouldStop& shouldStop)
     if (!folder || IsAmongTheLast(folder.Get()) || shouldStop(0)) {
         return {};
     }
-    auto contents = std::make_unique<CFolderContents>(std::move(folder), shouldStop);
-    if (contents->Names().Error() != 0) {
+    // What was opened, which a caller's own descriptor is compared with, as it was before its names
+    // were read.
+    const std::optional<OpenedFolder> opened = IdentifyOpenFolder(folder.Get(), true);
+    if (!opened || !ListsAlikeForAll(folder.Get())) {
         return {};
     }
-    // What was opened, which a caller's own descriptor is compared with.
-    const std::optional<OpenedFolder> opened = IdentifyOpenFolder(contents->Folder(), true);
-    if (!opened || shouldStop(contents->MemorySize() + contents->DescribedSize()) ||
+    auto contents = std::make_unique<CFolderContents>(std::move(folder), shouldStop);
+    if (contents->Names().Error() != 0 ||
+        shouldStop(contents->MemorySize() + contents->DescribedSize()) ||
         !contents->DescribeAll(shouldStop)) {
         return {};
     }

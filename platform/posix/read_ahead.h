@@ -3,6 +3,7 @@
 #include <sys/types.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -42,6 +43,10 @@ void ForgetReadAheadOf(const std::vector<FolderIdentity>& folders);
 
 /// Whether a reader may be reading now, or may hold what it read.
 bool IsReadingAhead();
+
+/// Counts the changes made through this layer, which a listing already handed over compares to
+/// tell whether its descriptions may be stale.
+std::uint64_t CountChangesToFiles();
 
 /// Made by each operation that changes files or folders, before it starts, with the native paths
 /// that it changes. Once the change is made, whichever way the operation returns, nothing that was

@@ -3,7 +3,8 @@
 // The readers' descriptors come from the process's table, which the walk and the content threads
 // share. A reader must never be why one of their calls finds the table full: a reader gives way as
 // soon as it meets a full table, or nearly full one, and a call through this layer that finds the
-// table full while readers hold descriptors waits for them to let go, and is made once more.
+// table full, when readers held descriptors at any moment since it began, waits for them to let go,
+// and is made once more.
 
 namespace pathmoor::posix {
 

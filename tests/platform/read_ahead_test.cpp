@@ -8,7 +8,9 @@
 #include <linux/capability.h>
 #include <malloc.h>
 #include <pthread.h>
+#include <sched.h>
 #include <stdarg.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -19,6 +21,7 @@
 #include <atomic>
 #include <chrono>
 #include <climits>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -146,13 +149,11 @@ void ListTree(const std::wstring& folder, Tree& tree,
     }
 }
 
-/// The listings below the root, which was listed before the change, without the access times,
-/// which a listing itself may change.
-Tree AfterTheRoot(Tree tree)
+/// The listings without the access times, which a listing itself may change.
+Tree WithoutAccessTimes(Tree tree)
 {
     // `Fields` writes the name, the attributes and the creation time before the access time.
     constexpr int kFieldsBeforeAccessTime = 3;
-    tree.erase(tree.begin());
     for (auto& [folder, fields] : tree) {
         for (std::wstring& field : fields) {
             std::size_t start = 0;
@@ -165,6 +166,13 @@ Tree AfterTheRoot(Tree tree)
         }
     }
     return tree;
+}
+
+/// The listings below the root, which was listed before the change, without the access times.
+Tree AfterTheRoot(Tree tree)
+{
+    tree.erase(tree.begin());
+    return WithoutAccessTimes(std::move(tree));
 }
 
 /// Readers held or slowed amid a folder, as by a file system that answers slowly. This program's
@@ -196,8 +204,9 @@ extern "C" __attribute__((visibility("default"))) int statx(
     struct statx* __restrict status) noexcept
 {
     using namespace pathmoor::test;
-    // A reader describes the folder itself by its path, and its entries from the folder.
-    const bool isDescribing = folder != AT_FDCWD;
+    // A reader looks at the folder by its path and by its "." entry, and then describes its
+    // entries from the folder.
+    const bool isDescribing = folder != AT_FDCWD && std::string_view(path) != ".";
     if ((g_areReadersHeld || g_areReadersWatched) && IsReader()) {
         g_describedByReaders += isDescribing ? 1 : 0;
         std::this_thread::sleep_for(g_readerDelay.load());
@@ -347,36 +356,63 @@ TEST_F(ReadAhead, ListingsReadAheadAreDirectReadsFieldByField)
     EXPECT_EQ(readAhead, direct);
 }
 
-TEST_F(ReadAhead, AnEntryDeliveredOnceItsListingIsOlderThanItsLifetimeIsDescribedAnew)
+// A listing taken fresh describes each entry as a direct one would when it delivers it.
+TEST_F(ReadAhead, AnEntryDeliveredAfterItsListingWentStaleIsDescribedAnew)
 {
-    // Longer than a listing read ahead stays fresh.
-    constexpr std::chrono::milliseconds kLater{300};
     constexpr int kFiles = 10;
-    fs::create_directory(m_root / "0");
-    for (int i = 0; i < kFiles; ++i) {
-        std::ofstream(m_root / "0" / std::to_string(i)) << "small";
-    }
-    ListTheRoot();
-    ASSERT_TRUE(WaitUntil([] { return !posix::GetReadAheadState().isBusy; }));
-    const std::size_t takenBefore = posix::GetReadAheadState().taken;
-    WIN32_FIND_DATAW found;
-    const FindHandle find(FindFirstFileExW(m_tree.Path(L"0\\*.*").c_str(), FindExInfoBasic, &found,
-                                           FindExSearchNameMatch, nullptr, 0));
-    ASSERT_TRUE(find);
-    EXPECT_EQ(posix::GetReadAheadState().taken, takenBefore + 1);
-    // Every file grows from outside this layer, and the rest of the listing comes later.
-    for (int i = 0; i < kFiles; ++i) {
-        std::ofstream(m_root / "0" / std::to_string(i), std::ios::app) << " and larger";
-    }
-    std::this_thread::sleep_for(kLater);
-    std::vector<std::wstring> sizes;
-    while (FindNextFileW(find.Get(), &found)) {
-        if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
-            sizes.push_back(found.cFileName + (L' ' + std::to_wstring(found.nFileSizeLow)));
+    constexpr char kMore[] = " and larger";
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path& file)> grow;
+        std::chrono::milliseconds later;  ///< Before the rest of the listing is delivered.
+    };
+    const Case cases[] = {
+        // Longer than a listing read ahead stays fresh.
+        {"grown from outside, and delivered once the listing is older than its lifetime",
+         [&](const fs::path& file) { std::ofstream(file, std::ios::app) << kMore; },
+         std::chrono::milliseconds(300)},
+        {"grown through the layer",
+         [&](const fs::path& file) {
+             const FileHandle written(CreateFileW(ToWindowsPath(file.native()).c_str(),
+                                                  GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                                  FILE_ATTRIBUTE_NORMAL, nullptr));
+             DWORD count = 0;
+             const std::string content = std::string("small") + kMore;
+             ASSERT_TRUE(WriteFile(written.Get(), content.data(),
+                                   static_cast<DWORD>(content.size()), &count, nullptr));
+         },
+         std::chrono::milliseconds(0)},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        ASSERT_TRUE(WaitUntil(IsAtRest));
+        fs::remove_all(m_root);
+        fs::create_directories(m_root / "0");
+        for (int i = 0; i < kFiles; ++i) {
+            std::ofstream(m_root / "0" / std::to_string(i)) << "small";
         }
+        ListTheRoot();
+        ASSERT_TRUE(WaitUntil([] { return !posix::GetReadAheadState().isBusy; }));
+        const std::size_t takenBefore = posix::GetReadAheadState().taken;
+        WIN32_FIND_DATAW found;
+        const FindHandle find(FindFirstFileExW(m_tree.Path(L"0\\*.*").c_str(), FindExInfoBasic,
+                                               &found, FindExSearchNameMatch, nullptr, 0));
+        ASSERT_TRUE(find);
+        EXPECT_EQ(posix::GetReadAheadState().taken, takenBefore + 1);
+        for (int i = 0; i < kFiles; ++i) {
+            test.grow(m_root / "0" / std::to_string(i));
+        }
+        std::this_thread::sleep_for(test.later);
+        std::vector<std::wstring> sizes;
+        while (FindNextFileW(find.Get(), &found)) {
+            if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+                sizes.push_back(found.cFileName + (L' ' + std::to_wstring(found.nFileSizeLow)));
+            }
+        }
+        EXPECT_GE(sizes.size(), kFiles - 1U);
+        EXPECT_THAT(sizes, testing::Each(testing::EndsWith(
+                               L' ' + std::to_wstring(std::strlen("small") + std::strlen(kMore)))));
     }
-    EXPECT_GE(sizes.size(), kFiles - 2U);
-    EXPECT_THAT(sizes, testing::Each(testing::EndsWith(L" 16")));
 }
 
 TEST_F(ReadAhead, FaultHookSeesEveryCallOfEveryListingOnItsCallersThread)
@@ -658,25 +694,42 @@ TEST_F(ReadAhead, ARelativePathNamesTheFolderThatItNamesWhenTheCallerAsks)
     EXPECT_THAT(inB, testing::ElementsAre(L".", L"..", L"only-in-B"));
 }
 
-TEST_F(ReadAhead, AListingGoesOnlyToACallerWhoseOwnRightsReachItsFolder)
+// A thread whose own reach differs from the readers' lists what it would list without them.
+TEST_F(ReadAhead, AListingGoesOnlyWhereTheCallersOwnCallsReach)
 {
     if (geteuid() != 0) {
         GTEST_SKIP() << "Only root can read a folder that another user then may not";
     }
     constexpr uid_t kNobody = 65534;
+    const auto becomeNobody = [] {
+        syscall(SYS_setfsgid, kNobody);
+        syscall(SYS_setfsuid, kNobody);
+    };
+    const auto makeSecret = [&](uid_t owner) {
+        fs::create_directory(m_root / "secret");
+        std::ofstream(m_root / "secret" / "hidden");
+        ASSERT_EQ(chown((m_root / "secret").c_str(), owner, owner), 0);
+        fs::permissions(m_root / "secret", fs::perms::owner_all);
+    };
     struct Case {
         const char* name;
-        uid_t owner;
-        std::function<void()> loseRights;  ///< On the thread alone.
+        std::function<void()> make;
+        const wchar_t* folder;
+        std::function<void()> reach;                ///< On the thread alone.
+        std::function<void()> meanwhile = nullptr;  ///< Once the readers have read the folder.
     };
     const Case cases[] = {
-        {"another file-system user and group", 0,
-         [] {
-             syscall(SYS_setfsgid, kNobody);
-             syscall(SYS_setfsuid, kNobody);
+        {"another file-system user and group", [&] { makeSecret(0); }, L"secret", becomeNobody},
+        // The new folder may well have the old one's number.
+        {"a folder made where one was that it may not read", [&] { makeSecret(0); }, L"secret",
+         becomeNobody,
+         [&] {
+             fs::remove_all(m_root / "secret");
+             fs::create_directory(m_root / "secret");
+             fs::permissions(m_root / "secret", fs::perms::all);
          }},
         // Root reads the folders of others by these capabilities alone.
-        {"fewer capabilities", kNobody,
+        {"fewer capabilities", [&] { makeSecret(kNobody); }, L"secret",
          [] {
              __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
              std::array<__user_cap_data_struct, _LINUX_CAPABILITY_U32S_3> data{};
@@ -684,26 +737,61 @@ TEST_F(ReadAhead, AListingGoesOnlyToACallerWhoseOwnRightsReachItsFolder)
              data[0].effective &= ~((1U << CAP_DAC_OVERRIDE) | (1U << CAP_DAC_READ_SEARCH));
              ASSERT_EQ(syscall(SYS_capset, &header, data.data()), 0);
          }},
+        // Its names, but not what they name.
+        {"a folder that it may read but not search",
+         [&] {
+             fs::create_directory(m_root / "peek");
+             std::ofstream(m_root / "peek" / "file") << "file";
+             fs::permissions(m_root / "peek",
+                             fs::perms::owner_all | fs::perms::group_read | fs::perms::others_read);
+         },
+         L"peek", becomeNobody},
+        {"a link to a folder where it may not go",
+         [&] {
+             fs::create_directories(m_root / "private/sub");
+             fs::permissions(m_root / "private", fs::perms::owner_all);
+             fs::create_directory(m_root / "pub");
+             fs::create_directory_symlink(m_root / "private/sub", m_root / "pub/in");
+         },
+         L"pub", becomeNobody},
+        // The entry is older than what is mounted over it.
+        {"mounts of its own, one over an entry",
+         [&] {
+             fs::create_directories(m_root / "d/e");
+             const timespec times[] = {{time(nullptr) - 3600, 0}, {time(nullptr) - 3600, 0}};
+             ASSERT_EQ(utimensat(AT_FDCWD, (m_root / "d/e").c_str(), times, 0), 0);
+         },
+         L"d",
+         [&] {
+             ASSERT_EQ(unshare(CLONE_NEWNS), 0);
+             ASSERT_EQ(mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr), 0);
+             ASSERT_EQ(mount("none", (m_root / "d/e").c_str(), "tmpfs", 0, nullptr), 0);
+         }},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
-        fs::remove_all(m_root / "secret");
-        fs::create_directory(m_root / "secret");
-        std::ofstream(m_root / "secret" / "hidden");
-        ASSERT_EQ(chown((m_root / "secret").c_str(), test.owner, test.owner), 0);
-        fs::permissions(m_root / "secret", fs::perms::owner_all);
-        ASSERT_TRUE(WaitUntil(HasNoReaders));
+        ASSERT_TRUE(WaitUntil(IsAtRest));
+        fs::remove_all(m_root);
+        fs::create_directory(m_root);
+        fs::permissions(m_root, fs::perms::all);
+        test.make();
+        const std::wstring folder = m_tree.Path(test.folder);
         ListTheRoot();
         ASSERT_TRUE(WaitUntil([] { return !posix::GetReadAheadState().isBusy; }));
-        std::vector<std::wstring> names;
+        const Tree asRead = WithoutAccessTimes(ListDirectly(folder));
+        if (test.meanwhile) {
+            test.meanwhile();
+        }
+        Tree readAhead;
+        Tree direct;
         std::thread([&] {
-            test.loseRights();
-            names = ListNames(m_tree.Path(L"secret"));
+            test.reach();
+            ListTree(folder, readAhead);
+            direct = ListDirectly(folder);
         }).join();
-        EXPECT_THAT(names,
-                    testing::ElementsAre(L"fails with " + std::to_wstring(ERROR_ACCESS_DENIED)));
-        EXPECT_THAT(ListNames(m_tree.Path(L"secret")),
-                    testing::ElementsAre(L".", L"..", L"hidden"));
+        EXPECT_EQ(WithoutAccessTimes(readAhead), WithoutAccessTimes(direct));
+        // What the thread reaches is not what the readers read.
+        EXPECT_NE(WithoutAccessTimes(direct), asRead);
     }
 }
 
