@@ -93,8 +93,8 @@ void CErrorReporter::AddMessage(MessageKind kind, const std::wstring& text)
     } else if (kind == MessageKind::kError && text.starts_with(kTooDeep)) {
         // grep has no such limit, so the user is told how to raise it.
         const std::string reason =
-            fmt::format("{} of {} (see --depth-limit)", DescribeResult(Result::kMaxDepthExceeded),
-                        m_job.options.depthLimit);
+            fmt::format("{} of {} (see {})", DescribeResult(Result::kMaxDepthExceeded),
+                        m_job.options.depthLimit, Options::kDepthLimitOption);
         m_job.messages.Error(m_trail.Subject(), reason);
     } else if (kind == MessageKind::kError) {
         // Unless the log has given another reason already, the container has gone.

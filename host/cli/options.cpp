@@ -131,8 +131,8 @@ void DeclareValues(CLI::App& app, Options& options, Schedule& schedule)
     repeatable("-g", [&](Word word) { options.globs.push_back(word); });
     repeatable("--exclude", [&](Word word) { options.exclusions.push_back(word); });
     repeatable("-j", [&](Word word) { schedule.threads = ToCount("-j", word); });
-    repeatable("--depth-limit",
-               [&](Word word) { options.depthLimit = ToCount("--depth-limit", word); });
+    repeatable(Options::kDepthLimitOption,
+               [&](Word word) { options.depthLimit = ToCount(Options::kDepthLimitOption, word); });
     repeatable("--mode",
                [&](Word word) { schedule.mode = Choose<ScheduleMode>("--mode", kModes, word); });
     repeatable("--sort", [&](Word word) {

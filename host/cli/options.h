@@ -12,6 +12,7 @@ namespace pathmoor::cli {
 /// What the command line asks for.
 struct Options {
     static constexpr int32_t kDefaultDepthLimit = 256;
+    static constexpr char kDepthLimitOption[] = "--depth-limit";
 
     /// The text of `--help` or `--version`. When it is set, nothing else is.
     std::string answer;

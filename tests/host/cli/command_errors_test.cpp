@@ -99,10 +99,11 @@ TEST_F(CommandErrors, ABadOptionPatternOrGlobIsRefusedBeforeTheWalk)
         {{"--files", "-g", "[[.x"}, "bad glob '[[.x': no '.]' closes the '[.' at offset 1"},
         {{"--files", "-g", "[[=é"}, "bad glob '[[=é': no '=]' closes the '[=' at offset 1"},
     };
+    // A check that goes round in circles fails here, and not at the test's timeout.
+    constexpr rlim_t kMostCpuSeconds = 5;
     for (auto [arguments, error] : cases) {
         arguments.push_back("gone");
-        // A check that goes round in circles fails here, and not at the test's timeout.
-        const Outcome outcome = Run(arguments, {.limits = {{RLIMIT_CPU, 5}}});
+        const Outcome outcome = Run(arguments, {.limits = {{RLIMIT_CPU, kMostCpuSeconds}}});
         EXPECT_EQ(outcome.err, "pathmoor: " + error + "\n") << testing::PrintToString(arguments);
         EXPECT_EQ(outcome.status, 2);
     }
