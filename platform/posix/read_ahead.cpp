@@ -15,6 +15,12 @@
 //   own descriptor by ".", which it may only do where it may describe the folder's entries. It is
 //   given what a reader read only of the folder, on the mount, that its descriptor names, born,
 //   changed and written when the reader's was; else it reads the folder from that descriptor.
+//   - Equal times show that nothing changed only where any change would have moved them. So a
+//     reader leaves to the walk a folder changed or written, before the moment it described it,
+//     within a tick of the kernel's coarse clock, which may stamp every change in a tick alike, and
+//     within a second more where its times hold whole seconds, as on ext4 with small inodes. It
+//     leaves an encrypted folder too, whose names depend on whether its key is present, which
+//     moves none of its times.
 //   - A reader gives way to the walk and the content threads when descriptors run short (see
 //     reader_descriptors.h).
 //   - A listing that the walk takes is what a direct read would have given at some moment in the
@@ -61,6 +67,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <ctime>
 #include <functional>
 #include <map>
 #include <memory>
@@ -123,6 +130,8 @@ constexpr char kReaderName[] = "read-ahead";
 /// Not among the kernel's own file systems, and so not in its list of their numbers.
 constexpr std::int64_t kZfsMagic = 0x2fc12fc1;
 
+constexpr std::int64_t kNanosecondsPerSecond = 1'000'000'000;
+
 Time Now()
 {
     return Clock::now();
@@ -143,17 +152,22 @@ using Place = std::vector<std::uint32_t>;
 /// described, would list what a reader listed. The folder's birth tells it from a later one that
 /// has the same number.
 struct OpenedFolder {
+    enum Time { kBorn, kChanged, kWritten };
+
     FolderIdentity identity;
     std::uint64_t mount = 0;
-    std::array<std::int64_t, 3> seconds{};  ///< Of its birth, its last change and its last write.
+    std::array<std::int64_t, 3> seconds{};  ///< By `Time`.
     std::array<std::uint32_t, 3> nanoseconds{};
     bool operator==(const OpenedFolder&) const = default;
 };
 
 /// Of `folder`, an open folder, by its "." entry: as only a thread may that may look up the
-/// folder's entries. None for a mount point when `isMountPointLeft`, as a reader leaves it.
-std::optional<OpenedFolder> IdentifyOpenFolder(int folder, bool isMountPointLeft)
+/// folder's entries. None for a reader, of what it leaves to the walk: a mount point, and an
+/// encrypted folder, whose names depend on whether its key is present, which moves none of its
+/// times.
+std::optional<OpenedFolder> IdentifyOpenFolder(int folder, bool isReader)
 {
+    constexpr auto kLeftToTheWalk = STATX_ATTR_MOUNT_ROOT | STATX_ATTR_ENCRYPTED;
     constexpr unsigned kNeeded = STATX_INO | STATX_MNT_ID | STATX_CTIME | STATX_MTIME;
     struct statx status;
     const int described = SystemCall("statx", [&] {
@@ -161,7 +175,7 @@ std::optional<OpenedFolder> IdentifyOpenFolder(int folder, bool isMountPointLeft
                      &status);
     });
     if (described != 0 || (status.stx_mask & kNeeded) != kNeeded ||
-        (isMountPointLeft && (status.stx_attributes & STATX_ATTR_MOUNT_ROOT) != 0)) {
+        (isReader && (status.stx_attributes & kLeftToTheWalk) != 0)) {
         return std::nullopt;
     }
     // A file system that keeps no birth gives none, the same for every caller.
@@ -171,6 +185,38 @@ std::optional<OpenedFolder> IdentifyOpenFolder(int folder, bool isMountPointLeft
                         status.stx_mnt_id,
                         {born.tv_sec, status.stx_ctime.tv_sec, status.stx_mtime.tv_sec},
                         {born.tv_nsec, status.stx_ctime.tv_nsec, status.stx_mtime.tv_nsec}};
+}
+
+/// Now, by the clock that the kernel stamps a change from.
+__int128 KernelNow()
+{
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    return __int128{now.tv_sec} * kNanosecondsPerSecond + now.tv_nsec;
+}
+
+/// Whether a change made to `folder` from `moment` on, by the kernel's clock, would move its times:
+/// whether its last change and write were longer ago than its times can resolve. A kernel may stamp
+/// a change with its coarse clock, up to a tick before the moment of the change, and times that
+/// hold no fraction of a second are those of a file system that keeps whole ones. Otherwise a
+/// change made after a reader described the folder could leave it the times that the reader saw,
+/// and a caller would be given names that the folder no longer holds.
+bool AreTimesTelling(const OpenedFolder& folder, __int128 moment)
+{
+    static const std::int64_t tick = [] {
+        timespec resolution{};
+        clock_getres(CLOCK_REALTIME_COARSE, &resolution);
+        return resolution.tv_sec * kNanosecondsPerSecond + resolution.tv_nsec;
+    }();
+    using enum OpenedFolder::Time;
+    const bool isWholeSeconds =
+        folder.nanoseconds[kChanged] == 0 && folder.nanoseconds[kWritten] == 0;
+    const std::int64_t resolution = tick + (isWholeSeconds ? kNanosecondsPerSecond : 0);
+    return std::ranges::all_of(std::array{kChanged, kWritten}, [&](OpenedFolder::Time time) {
+        const __int128 at =
+            __int128{folder.seconds[time]} * kNanosecondsPerSecond + folder.nanoseconds[time];
+        return at + resolution < moment;
+    });
 }
 
 /// Whether every caller that may read a folder there reads the same names and descriptions. Some
@@ -262,9 +308,10 @@ ReadResult ReadAhead(const std::string& path, const ShouldStop& shouldStop)
         return {};
     }
     // What was opened, which a caller's own descriptor is compared with, as it was before its names
-    // were read.
+    // were read, and the moment from which any change must move its times.
+    const __int128 moment = KernelNow();
     const std::optional<OpenedFolder> opened = IdentifyOpenFolder(folder.Get(), true);
-    if (!opened || !ListsAlikeForAll(folder.Get())) {
+    if (!opened || !AreTimesTelling(*opened, moment) || !ListsAlikeForAll(folder.Get())) {
         return {};
     }
     auto contents = std::make_unique<CFolderContents>(std::move(folder), shouldStop);
@@ -781,11 +828,7 @@ unsigned CountMostReaders()
 {
     cpu_set_t cores;
     const int count = sched_getaffinity(0, sizeof cores, &cores) == 0 ? CPU_COUNT(&cores) : 1;
-    if (static_cast<unsigned>(count) < kFewestCores) {
-        return 0;
-    }
-    return std::min(kMostReaders,
-                    kFewestReaders - 1 + static_cast<unsigned>(count) / kCoresPerReader);
+    return CountReadersFor(static_cast<unsigned>(count));
 }
 
 CReadAhead& TheReadAhead()
@@ -808,6 +851,14 @@ bool IsOn()
 }
 
 }  // namespace
+
+unsigned CountReadersFor(unsigned cores)
+{
+    if (cores < kFewestCores) {
+        return 0;
+    }
+    return std::min(kMostReaders, kFewestReaders - 1 + cores / kCoresPerReader);
+}
 
 std::unique_ptr<CFolderContents> ReadFolder(const CNativePath& path)
 {

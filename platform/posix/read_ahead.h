@@ -87,4 +87,7 @@ struct ReadAheadState {
 
 PATHMOOR_PLATFORM_API ReadAheadState GetReadAheadState();
 
+/// The readers that read ahead at most for a process that may run on `cores` cores.
+PATHMOOR_PLATFORM_API unsigned CountReadersFor(unsigned cores);
+
 }  // namespace pathmoor::posix

@@ -32,8 +32,6 @@ constexpr std::uint64_t kOneChange = std::uint64_t{1} << 32;
 std::atomic<Clock::rep> shortUntil = 0;
 std::atomic<unsigned> timesShort = 0;
 thread_local bool isReader = false;
-/// The process's limit when the reader began, for a reader lives only a moment.
-thread_local rlimit readerLimit{};
 
 void BeShort()
 {
@@ -46,9 +44,6 @@ void BeShort()
 void BecomeReader()
 {
     isReader = true;
-    if (getrlimit(RLIMIT_NOFILE, &readerLimit) != 0) {
-        readerLimit.rlim_cur = 0;
-    }
 }
 
 bool AreDescriptorsShort()
@@ -68,9 +63,12 @@ void ForgetReaderDescriptors()
 
 bool IsAmongTheLast(int descriptor)
 {
+    // The limit as it is now: any thread may lower it while a reader reads.
+    rlimit limit{};
     const bool isAmongTheLast =
-        readerLimit.rlim_cur != RLIM_INFINITY &&
-        static_cast<rlim_t>(descriptor) + kLeftToTheProcess >= readerLimit.rlim_cur;
+        getrlimit(RLIMIT_NOFILE, &limit) != 0 ||
+        (limit.rlim_cur != RLIM_INFINITY &&
+         static_cast<rlim_t>(descriptor) + kLeftToTheProcess >= limit.rlim_cur);
     if (isAmongTheLast) {
         BeShort();
     }

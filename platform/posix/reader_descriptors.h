@@ -8,8 +8,7 @@
 
 namespace pathmoor::posix {
 
-/// Marks the calling thread as one of the readers, for good, and notes the process's limit on
-/// descriptors.
+/// Marks the calling thread as one of the readers, for good.
 void BecomeReader();
 
 /// Whether readers are to open nothing now: the table was found full a moment ago.
@@ -23,7 +22,8 @@ unsigned CountTimesShort();
 void ForgetReaderDescriptors();
 
 /// Whether a reader should give back `descriptor`, which it has just opened, for it is one of the
-/// last that the process may have. It then keeps the readers from opening more for a while.
+/// last that the process may have under its limit as it is now. It then keeps the readers from
+/// opening more for a while.
 bool IsAmongTheLast(int descriptor);
 
 /// Held by a reader for as long as it has descriptors open.

@@ -148,6 +148,7 @@ TEST_F(ReadAheadBounds, ASearchWithFewDescriptorsLeftFindsEveryFile)
     };
     // 1 + 7 + 49 + 343 + 2401 folders, each with one file.
     AddFolders(m_root, 7, 4);
+    LetTimesSettle();
     constexpr std::size_t kFiles = 2801;
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
@@ -255,6 +256,7 @@ TEST_F(ReadAheadBounds, ASearchFindsWhatItsOwnThreadReaches)
              }
              fs::create_directories(m_root / "A/x");
              std::ofstream(m_root / "A/x/only-mounted");
+             LetTimesSettle();
              SearchAndCancel(L".");
              return true;
          },
@@ -280,6 +282,7 @@ TEST_F(ReadAheadBounds, ASearchFindsWhatItsOwnThreadReaches)
         fs::remove_all(m_root);
         fs::create_directory(m_root);
         test.make();
+        LetTimesSettle();
         // Another search keeps what the readers read.
         CReadAheadScope other;
         other.AddLocation(m_tree.Root(), std::numeric_limits<int32_t>::max());
@@ -324,6 +327,7 @@ TEST_F(ReadAheadBounds, ASearchFromAMountPointReadsAhead)
             std::ofstream(m_root / ("file" + std::to_string(i)));
         }
         AddFolders(m_root, 3, 1);
+        LetTimesSettle();
         CTestHost host;
         host.searchType = SearchType::kNameOnly;
         result = host.Search(m_tree.Root());
@@ -375,6 +379,7 @@ TEST_F(ReadAheadBounds, FoldersPastTheDepthLimitAreNotRead)
     CTestHost host;
     host.searchType = SearchType::kNameOnly;
     host.maxDepth = 3;
+    LetTimesSettle();
     const std::size_t takenBefore = posix::GetReadAheadState().taken;
     EXPECT_EQ(host.Search(m_tree.Root()), S_OK);
     ASSERT_TRUE(WaitUntil(HasNoReaders));

@@ -6,10 +6,12 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <linux/capability.h>
+#include <linux/fscrypt.h>
 #include <malloc.h>
 #include <pthread.h>
 #include <sched.h>
 #include <stdarg.h>
+#include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -21,6 +23,7 @@
 #include <atomic>
 #include <chrono>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -188,6 +191,23 @@ std::atomic<int> g_describedByReaders = 0;  ///< While the readers are watched.
 /// How long a caller, not a reader, is held after an open that finds the descriptor table full, as
 /// a thread that the system sets aside just then would be.
 std::atomic<std::chrono::milliseconds> g_callerHeldAfterFullTable{};
+/// While not zero, the tick of a coarse clock by which every file's times of access, change and
+/// write are stamped, as by a kernel that stamps all the changes of one tick alike: each is given
+/// as the last tick of the kernel's own coarse clock before it. Its birth stays as it is.
+std::atomic<std::chrono::nanoseconds> g_tick{};
+
+void ToTick(statx_timestamp& time, std::chrono::nanoseconds tick)
+{
+    static const std::chrono::nanoseconds phase = [&] {
+        timespec now{};
+        clock_gettime(CLOCK_REALTIME_COARSE, &now);
+        return std::chrono::nanoseconds(now.tv_nsec) % tick;
+    }();
+    const auto at = std::chrono::seconds(time.tv_sec) + std::chrono::nanoseconds(time.tv_nsec);
+    const auto stamped = at - (at - phase) % tick;
+    time.tv_sec = std::chrono::floor<std::chrono::seconds>(stamped).count();
+    time.tv_nsec = static_cast<std::uint32_t>((stamped % std::chrono::seconds(1)).count());
+}
 
 bool IsReader()
 {
@@ -218,7 +238,13 @@ extern "C" __attribute__((visibility("default"))) int statx(
             --g_heldReaders;
         }
     }
-    return static_cast<int>(syscall(SYS_statx, folder, path, flags, mask, status));
+    const int described = static_cast<int>(syscall(SYS_statx, folder, path, flags, mask, status));
+    if (const auto tick = g_tick.load(); described == 0 && tick.count() != 0) {
+        for (statx_timestamp* time : {&status->stx_atime, &status->stx_ctime, &status->stx_mtime}) {
+            ToTick(*time, tick);
+        }
+    }
+    return described;
 }
 
 extern "C" __attribute__((visibility("default"))) int openat(int folder, const char* path,
@@ -268,6 +294,7 @@ protected:
         g_areReadersWatched = false;
         g_readerDelay = std::chrono::microseconds(0);
         g_callerHeldAfterFullTable = std::chrono::milliseconds(0);
+        g_tick = std::chrono::nanoseconds(0);
         EXPECT_TRUE(WaitUntil(IsAtRest));
     }
 
@@ -281,9 +308,10 @@ protected:
         }
     }
 
-    /// Lists the root alone, which sets the readers on its sub-folders.
+    /// Lists the root alone, which sets the readers on its sub-folders, once they may read them.
     void ListTheRoot() const
     {
+        LetTimesSettle();
         WIN32_FIND_DATAW found;
         FindClose(FindFirstFileExW(m_tree.Path(L"*.*").c_str(), FindExInfoBasic, &found,
                                    FindExSearchNameMatch, nullptr, 0));
@@ -346,6 +374,7 @@ TEST_F(ReadAhead, ListingsReadAheadAreDirectReadsFieldByField)
     // Reading a folder then changes none of the times that a listing gives.
     const timespec times[] = {{time(nullptr) + 3600, 0}, {time(nullptr) - 3600, 0}};
     SetTimesBelow(open(m_root.c_str(), O_RDONLY | O_DIRECTORY), times);
+    LetTimesSettle();
 
     const Tree direct = ListDirectly(m_tree.Root());
     const std::size_t takenBefore = posix::GetReadAheadState().taken;
@@ -512,6 +541,7 @@ TEST_F(ReadAhead, AChangeMadeThroughTheLayerShowsInTheNextListing)
         std::ofstream(m_root / "0/linked") << "linked";
         fs::create_hard_link(m_root / "0/linked", m_root / "1/1/twin");
         ASSERT_TRUE(WaitUntil(HasNoReaders));
+        LetTimesSettle();
         Tree readAhead;
         // Once the folders below the first are read, the change is made in one of them.
         ListTree(m_tree.Root(), readAhead, [&] {
@@ -681,6 +711,7 @@ TEST_F(ReadAhead, ARelativePathNamesTheFolderThatItNamesWhenTheCallerAsks)
     };
     const fs::path current = fs::current_path();
     fs::current_path(m_root / "A");
+    LetTimesSettle();
     listFromA();
     const std::size_t takenBefore = posix::GetReadAheadState().taken;
     const std::vector<std::wstring> inA = ListNames(L".\\x");
@@ -855,6 +886,7 @@ TEST_F(ReadAhead, AChangeDropsOnlyTheListingsThatItCanMakeStale)
         fs::create_directory(m_root);
         AddFolders(m_root, 2, 2);
         ASSERT_TRUE(WaitUntil(HasNoReaders));
+        LetTimesSettle();
         const std::size_t takenBefore = posix::GetReadAheadState().taken;
         Tree readAhead;
         ListTree(m_tree.Root(), readAhead, [&] {
@@ -871,6 +903,7 @@ TEST_F(ReadAhead, AChangeDropsOnlyTheListingsThatItCanMakeStale)
 TEST_F(ReadAhead, AChangeMadeWhileAReaderIsAmidTheFolderShowsInTheNextListing)
 {
     AddFolders(m_root, 1, 1);
+    LetTimesSettle();
     g_isOnlyDescribingHeld = true;
     g_areReadersHeld = true;
     Tree readAhead;
@@ -1076,6 +1109,7 @@ TEST_F(ReadAhead, WhatIsHeldAheadOfTheWalkStaysWithinItsBudget)
         fs::remove_all(m_root);
         fs::create_directory(m_root);
         test.make();
+        LetTimesSettle();
         // The readers run as far ahead as they may before the walk goes on.
         const auto list = [&] {
             for (const std::wstring& folder : test.folders) {
@@ -1091,6 +1125,268 @@ TEST_F(ReadAhead, WhatIsHeldAheadOfTheWalkStaysWithinItsBudget)
         const std::size_t readAhead = PeakWhile(list);
         EXPECT_GT(posix::GetReadAheadState().taken, takenBefore);
         EXPECT_LT(readAhead, direct + kMostMore) << "direct " << direct;
+    }
+}
+
+/// The names in a direct listing of `folder`.
+std::vector<std::wstring> ListNamesDirectly(const std::wstring& folder)
+{
+    posix::SetFaultHook([](std::string_view) { return 0; });
+    std::vector<std::wstring> names = ListNames(folder);
+    posix::SetFaultHook(nullptr);
+    return names;
+}
+
+/// Runs `work` on a thread of its own, with a new ext4 file system, made with `options`, mounted
+/// below `root` in that thread's own mount namespace, which the readers that it starts share. Gives
+/// why not, where the machine does not allow it.
+std::string OnFileSystemOfItsOwn(const fs::path& root, const std::string& options,
+                                 const std::function<void(const fs::path& mounted)>& work)
+{
+    std::string whyNot;
+    std::thread([&] {
+        if (geteuid() != 0) {
+            whyNot = "Only root mounts a file system of its own";
+            return;
+        }
+        if (unshare(CLONE_NEWNS) != 0 ||
+            mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
+            whyNot = std::string("No mount namespace of its own: ") + std::strerror(errno);
+            return;
+        }
+        const std::string image = "'" + (root / "image").native() + "'";
+        const fs::path mounted = root / "mounted";
+        fs::create_directory(mounted);
+        const std::string make = "{ PATH=$PATH:/usr/sbin:/sbin; truncate -s 32M " + image +
+                                 " && mkfs.ext4 -q -F " + options + ' ' + image +
+                                 " && mount -o loop " + image + " '" + mounted.native() +
+                                 "'; } >/dev/null 2>&1";
+        if (std::system(make.c_str()) != 0) {
+            whyNot = "Cannot make and mount a loop device of ext4 with " + options;
+            return;
+        }
+        work(mounted);
+        umount2(mounted.c_str(), MNT_DETACH);
+    }).join();
+    return whyNot;
+}
+
+/// Folders below `below`, each changed a moment ago and then read ahead, which `change` changes
+/// again from outside before the walk lists them: the walk lists what a direct listing gives,
+/// though the second change came in the same second, or tick, as the first.
+void ExpectEachChangeSinceTheReadingToShow(const fs::path& below,
+                                           const std::function<void(const fs::path&)>& change)
+{
+    constexpr int kRounds = 20;
+    std::vector<int> wrong;
+    for (int round = 0; round < kRounds; ++round) {
+        const fs::path parent = below / std::to_string(round);
+        fs::create_directories(parent / "x");
+        std::ofstream(parent / "x" / "old");
+        ListNames(ToWindowsPath(parent.native()));
+        ASSERT_TRUE(WaitUntil([] { return !posix::GetReadAheadState().isBusy; }));
+        change(parent / "x");
+        const std::wstring folder = ToWindowsPath((parent / "x").native());
+        if (ListNames(folder) != ListNamesDirectly(folder)) {
+            wrong.push_back(round);
+        }
+    }
+    EXPECT_THAT(wrong, testing::IsEmpty()) << "Rounds whose listing is not a direct one";
+}
+
+void MakeFile(const fs::path& folder)
+{
+    std::ofstream(folder / "new");
+}
+
+TEST_F(ReadAhead, AChangeInTheSecondOfTheLastShowsWhereTimesHoldWholeSeconds)
+{
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> change;
+    };
+    const Case cases[] = {
+        {"a file made", MakeFile},
+        // There is no birth to tell the new folder, which has the old one's number, from the old.
+        {"the folder removed and made again",
+         [](const fs::path& folder) {
+             fs::remove_all(folder);
+             fs::create_directory(folder);
+             MakeFile(folder);
+         }},
+    };
+    const std::string whyNot = OnFileSystemOfItsOwn(m_root, "-I 128", [&](const fs::path& mounted) {
+        for (const Case& test : cases) {
+            SCOPED_TRACE(test.name);
+            ExpectEachChangeSinceTheReadingToShow(mounted / test.name, test.change);
+        }
+    });
+    if (!whyNot.empty()) {
+        GTEST_SKIP() << whyNot;
+    }
+}
+
+TEST_F(ReadAhead, AChangeInTheTickOfTheLastShowsWhereTheKernelStampsCoarseTicks)
+{
+    timespec tick{};
+    ASSERT_EQ(clock_getres(CLOCK_REALTIME_COARSE, &tick), 0);
+    g_tick = std::chrono::seconds(tick.tv_sec) + std::chrono::nanoseconds(tick.tv_nsec);
+    ExpectEachChangeSinceTheReadingToShow(m_root, MakeFile);
+}
+
+/// The key of the file system mounted at `mounted`, for folders to be encrypted with.
+class CEncryptionKey {
+public:
+    explicit CEncryptionKey(const fs::path& mounted)
+        : m_system(open(mounted.c_str(), O_RDONLY | O_DIRECTORY))
+    {
+        Add();
+    }
+    CEncryptionKey(const CEncryptionKey&) = delete;
+    CEncryptionKey& operator=(const CEncryptionKey&) = delete;
+    ~CEncryptionKey() { close(m_system); }
+
+    bool Add()
+    {
+        constexpr std::size_t kKeySize = 64;
+        std::vector<char> buffer(sizeof(fscrypt_add_key_arg) + kKeySize);
+        auto* key = reinterpret_cast<fscrypt_add_key_arg*>(buffer.data());
+        key->key_spec.type = FSCRYPT_KEY_SPEC_TYPE_IDENTIFIER;
+        key->raw_size = kKeySize;
+        std::memset(key->raw, 'k', kKeySize);
+        m_isPresent = ioctl(m_system, FS_IOC_ADD_ENCRYPTION_KEY, key) == 0;
+        m_key = key->key_spec;
+        return m_isPresent;
+    }
+
+    bool Remove()
+    {
+        fscrypt_remove_key_arg removal{};
+        removal.key_spec = m_key;
+        m_isPresent = ioctl(m_system, FS_IOC_REMOVE_ENCRYPTION_KEY, &removal) != 0;
+        return !m_isPresent && removal.removal_status_flags == 0;
+    }
+
+    bool IsPresent() const { return m_isPresent; }
+
+    /// Encrypts `folder`, which is empty, with this key.
+    bool Encrypt(const fs::path& folder) const
+    {
+        fscrypt_policy_v2 policy{};
+        policy.version = FSCRYPT_POLICY_V2;
+        policy.contents_encryption_mode = FSCRYPT_MODE_AES_256_XTS;
+        policy.filenames_encryption_mode = FSCRYPT_MODE_AES_256_CTS;
+        policy.flags = FSCRYPT_POLICY_FLAGS_PAD_32;
+        std::memcpy(policy.master_key_identifier, m_key.u.identifier,
+                    sizeof policy.master_key_identifier);
+        const int opened = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+        const bool isEncrypted = ioctl(opened, FS_IOC_SET_ENCRYPTION_POLICY, &policy) == 0;
+        close(opened);
+        return isEncrypted;
+    }
+
+private:
+    int m_system;
+    fscrypt_key_specifier m_key{};
+    bool m_isPresent = false;
+};
+
+// Its names are plain while its key is present, and others once it goes, and neither moves the
+// folder's times.
+TEST_F(ReadAhead, NoListingOfAnEncryptedFolderIsTaken)
+{
+    const std::string whyNot =
+        OnFileSystemOfItsOwn(m_root, "-O encrypt", [&](const fs::path& mounted) {
+            CEncryptionKey key(mounted);
+            const fs::path secret = mounted / "p" / "secret";
+            fs::create_directories(secret);
+            if (!key.IsPresent() || !key.Encrypt(secret)) {
+                GTEST_SKIP() << "The kernel encrypts no folder here: " << std::strerror(errno);
+            }
+            for (const char* name : {"salaries.txt", "secret-plan.txt"}) {
+                std::ofstream(secret / name);
+            }
+            // Long enough ago for its times to show any change.
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            for (const bool isPresentWhenRead : {true, false}) {
+                SCOPED_TRACE(isPresentWhenRead ? "the key removed" : "the key added");
+                ASSERT_TRUE(WaitUntil(IsAtRest));
+                ListNames(ToWindowsPath(secret.parent_path().native()));
+                ASSERT_TRUE(WaitUntil([] { return !posix::GetReadAheadState().isBusy; }));
+                ASSERT_TRUE(isPresentWhenRead ? key.Remove() : key.Add());
+                const std::wstring folder = ToWindowsPath(secret.native());
+                const std::vector<std::wstring> names = ListNames(folder);
+                EXPECT_EQ(names, ListNamesDirectly(folder));
+                EXPECT_EQ(names.size(), 4U);
+            }
+        });
+    if (!whyNot.empty()) {
+        GTEST_SKIP() << whyNot;
+    }
+}
+
+// Any thread may lower the limit while readers run, and they leave the last descriptors under it
+// to the process, whatever it was when they began.
+TEST_F(ReadAhead, ReadersLeaveTheLastDescriptorsUnderTheLimitAsItIsNow)
+{
+    constexpr int kFolders = 3;
+    constexpr int kFiles = 100;
+    constexpr rlim_t kLowered = 256;
+    for (int folder = 0; folder < kFolders; ++folder) {
+        fs::create_directory(m_root / std::to_string(folder));
+        for (int i = 0; i < kFiles; ++i) {
+            std::ofstream(m_root / std::to_string(folder) / std::to_string(i));
+        }
+    }
+    // The readers are held before they open their folders, and then describe each entry slowly.
+    g_areReadersWatched = true;
+    g_areReadersHeld = true;
+    g_readerDelay = std::chrono::milliseconds(10);
+    ListTheRoot();
+    const int readers =
+        std::min(kFolders, static_cast<int>(posix::GetReadAheadState().mostReaders));
+    ASSERT_TRUE(WaitUntil([&] { return g_heldReaders == readers; }));
+    rlimit limit{};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &limit), 0);
+    rlimit lowered = limit;
+    lowered.rlim_cur = kLowered;
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &lowered), 0);
+    std::vector<int> copies;
+    for (int copy = dup(STDERR_FILENO); copy != -1; copy = dup(STDERR_FILENO)) {
+        copies.push_back(copy);
+    }
+    // One for each reader: one that found the table full would keep the others from reading.
+    for (int i = 0; i < readers && !copies.empty(); ++i) {
+        close(copies.back());
+        copies.pop_back();
+    }
+    // Held at their first look at the folder, they describe its entries once they have opened it.
+    g_describedByReaders = 0;
+    g_areReadersHeld = false;
+    EXPECT_TRUE(WaitUntil(
+        [] { return posix::GetReadAheadState().readers == 0 || g_describedByReaders > 0; }));
+    std::vector<int> ours;
+    for (int i = 0; i < readers; ++i) {
+        ours.push_back(dup(STDERR_FILENO));
+    }
+    for (const int copy : copies) {
+        close(copy);
+    }
+    setrlimit(RLIMIT_NOFILE, &limit);
+    EXPECT_THAT(ours, testing::Each(testing::Ne(-1)));
+    for (const int copy : ours) {
+        close(copy);
+    }
+}
+
+// One reader alone is caught up by the walk, which waits for it at every other folder; and on
+// four cores the content threads have none to spare.
+TEST(ReadAheadReaders, AreNoneOnFourCoresAndNeverOneAlone)
+{
+    const std::vector<std::pair<unsigned, unsigned>> readersForCores = {
+        {1, 0}, {4, 0}, {5, 2}, {7, 2}, {8, 3}, {15, 3}, {256, 3}};
+    for (const auto& [cores, readers] : readersForCores) {
+        EXPECT_EQ(posix::CountReadersFor(cores), readers) << cores << " cores";
     }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <time.h>
+
 #include <chrono>
 #include <functional>
 #include <thread>
@@ -17,6 +19,17 @@ inline bool WaitUntil(const std::function<bool()>& isDone)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return true;
+}
+
+/// Waits until every change made until now is older than a tick of the kernel's coarse clock: the
+/// read-ahead reads only folders whose times would show a change made after it read them.
+inline void LetTimesSettle()
+{
+    timespec tick{};
+    clock_getres(CLOCK_REALTIME_COARSE, &tick);
+    std::this_thread::sleep_for(std::chrono::seconds(tick.tv_sec) +
+                                std::chrono::nanoseconds(tick.tv_nsec) +
+                                std::chrono::milliseconds(1));
 }
 
 }  // namespace pathmoor::test
