@@ -1199,6 +1199,14 @@ void MakeFile(const fs::path& folder)
     std::ofstream(folder / "new");
 }
 
+/// Where a folder was removed, a new one, which may well have the old one's number.
+void MakeAgain(const fs::path& folder)
+{
+    fs::remove_all(folder);
+    fs::create_directory(folder);
+    MakeFile(folder);
+}
+
 TEST_F(ReadAhead, AChangeInTheSecondOfTheLastShowsWhereTimesHoldWholeSeconds)
 {
     struct Case {
@@ -1207,13 +1215,8 @@ TEST_F(ReadAhead, AChangeInTheSecondOfTheLastShowsWhereTimesHoldWholeSeconds)
     };
     const Case cases[] = {
         {"a file made", MakeFile},
-        // There is no birth to tell the new folder, which has the old one's number, from the old.
-        {"the folder removed and made again",
-         [](const fs::path& folder) {
-             fs::remove_all(folder);
-             fs::create_directory(folder);
-             MakeFile(folder);
-         }},
+        // There is no birth to tell the new folder from the old.
+        {"the folder removed and made again", MakeAgain},
     };
     const std::string whyNot = OnFileSystemOfItsOwn(m_root, "-I 128", [&](const fs::path& mounted) {
         for (const Case& test : cases) {
@@ -1232,6 +1235,14 @@ TEST_F(ReadAhead, AChangeInTheTickOfTheLastShowsWhereTheKernelStampsCoarseTicks)
     ASSERT_EQ(clock_getres(CLOCK_REALTIME_COARSE, &tick), 0);
     g_tick = std::chrono::seconds(tick.tv_sec) + std::chrono::nanoseconds(tick.tv_nsec);
     ExpectEachChangeSinceTheReadingToShow(m_root, MakeFile);
+}
+
+// Times that move once an hour show no change: a folder made again is told from the old one by its
+// birth alone.
+TEST_F(ReadAhead, AFolderMadeAgainWithTheOldOnesNumberIsToldFromItByItsBirth)
+{
+    g_tick = std::chrono::hours(1);
+    ExpectEachChangeSinceTheReadingToShow(m_root, MakeAgain);
 }
 
 /// The key of the file system mounted at `mounted`, for folders to be encrypted with.
