@@ -1137,11 +1137,12 @@ std::vector<std::wstring> ListNamesDirectly(const std::wstring& folder)
     return names;
 }
 
-/// Runs `work` on a thread of its own, with a new ext4 file system, made with `options`, mounted
-/// below `root` in that thread's own mount namespace, which the readers that it starts share. Gives
-/// why not, where the machine does not allow it.
-std::string OnFileSystemOfItsOwn(const fs::path& root, const std::string& options,
-                                 const std::function<void(const fs::path& mounted)>& work)
+/// Runs `work` on a thread of its own, in a mount namespace of its own, which the readers that it
+/// starts share, once `mount`, a shell command, has mounted a file system at `$mounted` below
+/// `root`; `$spare` names a path that it may use. Gives why not, where the machine does not allow
+/// it.
+std::string OnMountOfItsOwn(const fs::path& root, const std::string& mount,
+                            const std::function<void(const fs::path& mounted)>& work)
 {
     std::string whyNot;
     std::thread([&] {
@@ -1150,25 +1151,30 @@ std::string OnFileSystemOfItsOwn(const fs::path& root, const std::string& option
             return;
         }
         if (unshare(CLONE_NEWNS) != 0 ||
-            mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
+            ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
             whyNot = std::string("No mount namespace of its own: ") + std::strerror(errno);
             return;
         }
-        const std::string image = "'" + (root / "image").native() + "'";
         const fs::path mounted = root / "mounted";
         fs::create_directory(mounted);
-        const std::string make = "{ PATH=$PATH:/usr/sbin:/sbin; truncate -s 32M " + image +
-                                 " && mkfs.ext4 -q -F " + options + ' ' + image +
-                                 " && mount -o loop " + image + " '" + mounted.native() +
-                                 "'; } >/dev/null 2>&1";
-        if (std::system(make.c_str()) != 0) {
-            whyNot = "Cannot make and mount a loop device of ext4 with " + options;
+        const std::string command = "{ PATH=$PATH:/usr/sbin:/sbin; mounted='" + mounted.native() +
+                                    "'; spare='" + (root / "spare").native() + "'; " + mount +
+                                    "; } >/dev/null 2>&1";
+        if (std::system(command.c_str()) != 0) {
+            whyNot = "Cannot mount what this makes: " + mount;
             return;
         }
         work(mounted);
         umount2(mounted.c_str(), MNT_DETACH);
     }).join();
     return whyNot;
+}
+
+/// An ext4 file system, made with `options`, on a loop device.
+std::string Ext4(const std::string& options)
+{
+    return "truncate -s 32M \"$spare\" && mkfs.ext4 -q -F " + options +
+           " \"$spare\" && mount -o loop \"$spare\" \"$mounted\"";
 }
 
 /// Folders below `below`, each changed a moment ago and then read ahead, which `change` changes
@@ -1218,23 +1224,41 @@ TEST_F(ReadAhead, AChangeInTheSecondOfTheLastShowsWhereTimesHoldWholeSeconds)
         // There is no birth to tell the new folder from the old.
         {"the folder removed and made again", MakeAgain},
     };
-    const std::string whyNot = OnFileSystemOfItsOwn(m_root, "-I 128", [&](const fs::path& mounted) {
-        for (const Case& test : cases) {
-            SCOPED_TRACE(test.name);
-            ExpectEachChangeSinceTheReadingToShow(mounted / test.name, test.change);
-        }
-    });
+    const std::string whyNot =
+        OnMountOfItsOwn(m_root, Ext4("-I 128"), [&](const fs::path& mounted) {
+            for (const Case& test : cases) {
+                SCOPED_TRACE(test.name);
+                ExpectEachChangeSinceTheReadingToShow(mounted / test.name, test.change);
+            }
+        });
     if (!whyNot.empty()) {
         GTEST_SKIP() << whyNot;
     }
 }
 
+// Every file system did so before Linux 6.13, and some still do.
 TEST_F(ReadAhead, AChangeInTheTickOfTheLastShowsWhereTheKernelStampsCoarseTicks)
 {
-    timespec tick{};
-    ASSERT_EQ(clock_getres(CLOCK_REALTIME_COARSE, &tick), 0);
-    g_tick = std::chrono::seconds(tick.tv_sec) + std::chrono::nanoseconds(tick.tv_nsec);
-    ExpectEachChangeSinceTheReadingToShow(m_root, MakeFile);
+    {
+        SCOPED_TRACE("the times of this tree, stamped as by the coarse clock");
+        timespec tick{};
+        ASSERT_EQ(clock_getres(CLOCK_REALTIME_COARSE, &tick), 0);
+        g_tick = std::chrono::seconds(tick.tv_sec) + std::chrono::nanoseconds(tick.tv_nsec);
+        ExpectEachChangeSinceTheReadingToShow(m_root / "stamped", MakeFile);
+        g_tick = std::chrono::nanoseconds(0);
+    }
+    SCOPED_TRACE("an overlay whose upper layer is on ramfs, which the kernel stamps so");
+    // Readers that this thread started see none of the other thread's mounts.
+    ASSERT_TRUE(WaitUntil(IsAtRest));
+    const std::string whyNot = OnMountOfItsOwn(
+        m_root,
+        "mkdir \"$spare\" && mount -t ramfs none \"$spare\" && mkdir \"$spare/lower\" "
+        "\"$spare/upper\" \"$spare/work\" && mount -t overlay -o "
+        "\"lowerdir=$spare/lower,upperdir=$spare/upper,workdir=$spare/work\" none \"$mounted\"",
+        [&](const fs::path& mounted) { ExpectEachChangeSinceTheReadingToShow(mounted, MakeFile); });
+    if (!whyNot.empty()) {
+        GTEST_SKIP() << whyNot;
+    }
 }
 
 // Times that move once an hour show no change: a folder made again is told from the old one by its
@@ -1307,7 +1331,7 @@ private:
 TEST_F(ReadAhead, NoListingOfAnEncryptedFolderIsTaken)
 {
     const std::string whyNot =
-        OnFileSystemOfItsOwn(m_root, "-O encrypt", [&](const fs::path& mounted) {
+        OnMountOfItsOwn(m_root, Ext4("-O encrypt"), [&](const fs::path& mounted) {
             CEncryptionKey key(mounted);
             const fs::path secret = mounted / "p" / "secret";
             fs::create_directories(secret);
