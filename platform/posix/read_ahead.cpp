@@ -16,11 +16,11 @@
 //   given what a reader read only of the folder, on the mount, that its descriptor names, born,
 //   changed and written when the reader's was; else it reads the folder from that descriptor.
 //   - Equal times show that nothing changed only where any change would have moved them. So a
-//     reader leaves to the walk a folder changed or written, before the moment it described it,
-//     within a tick of the kernel's coarse clock, which may stamp every change in a tick alike, and
-//     within a second more where its times hold whole seconds, as on ext4 with small inodes. It
-//     leaves an encrypted folder too, whose names depend on whether its key is present, which
-//     moves none of its times.
+//     reader leaves to the walk a folder changed or written within what its times resolve of the
+//     moment, by the kernel's coarse clock, at which it described it: a second where they hold
+//     whole seconds, as on ext4 with small inodes, and otherwise a tick of that clock, by which a
+//     kernel may stamp every change in a tick alike. It leaves an encrypted folder too, whose
+//     names depend on whether its key is present, which moves none of its times.
 //   - A reader gives way to the walk and the content threads when descriptors run short (see
 //     reader_descriptors.h).
 //   - A listing that the walk takes is what a direct read would have given at some moment in the
@@ -187,20 +187,21 @@ std::optional<OpenedFolder> IdentifyOpenFolder(int folder, bool isReader)
                         {born.tv_nsec, status.stx_ctime.tv_nsec, status.stx_mtime.tv_nsec}};
 }
 
-/// Now, by the clock that the kernel stamps a change from.
+/// Now, by the clock that the kernel stamps a change from: its coarse clock, or a finer one that is
+/// never behind it.
 __int128 KernelNow()
 {
     timespec now{};
-    clock_gettime(CLOCK_REALTIME, &now);
+    clock_gettime(CLOCK_REALTIME_COARSE, &now);
     return __int128{now.tv_sec} * kNanosecondsPerSecond + now.tv_nsec;
 }
 
 /// Whether a change made to `folder` from `moment` on, by the kernel's clock, would move its times:
-/// whether its last change and write were longer ago than its times can resolve. A kernel may stamp
-/// a change with its coarse clock, up to a tick before the moment of the change, and times that
-/// hold no fraction of a second are those of a file system that keeps whole ones. Otherwise a
-/// change made after a reader described the folder could leave it the times that the reader saw,
-/// and a caller would be given names that the folder no longer holds.
+/// whether its last change and write were longer ago than its times can resolve. Those that hold
+/// no fraction of a second are those of a file system that keeps whole ones; others resolve no
+/// less than a tick of the coarse clock, by which a kernel may stamp every change in a tick alike.
+/// Otherwise a change made after a reader described the folder could leave it the times that the
+/// reader saw, and a caller would be given names that the folder no longer holds.
 bool AreTimesTelling(const OpenedFolder& folder, __int128 moment)
 {
     static const std::int64_t tick = [] {
@@ -211,7 +212,7 @@ bool AreTimesTelling(const OpenedFolder& folder, __int128 moment)
     using enum OpenedFolder::Time;
     const bool isWholeSeconds =
         folder.nanoseconds[kChanged] == 0 && folder.nanoseconds[kWritten] == 0;
-    const std::int64_t resolution = tick + (isWholeSeconds ? kNanosecondsPerSecond : 0);
+    const std::int64_t resolution = isWholeSeconds ? kNanosecondsPerSecond : tick;
     return std::ranges::all_of(std::array{kChanged, kWritten}, [&](OpenedFolder::Time time) {
         const __int128 at =
             __int128{folder.seconds[time]} * kNanosecondsPerSecond + folder.nanoseconds[time];

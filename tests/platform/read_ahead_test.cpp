@@ -4,6 +4,7 @@
 #include "platform/posix/read_ahead.h"
 
 #include <dirent.h>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <linux/capability.h>
 #include <linux/fscrypt.h>
@@ -191,22 +192,21 @@ std::atomic<int> g_describedByReaders = 0;  ///< While the readers are watched.
 /// How long a caller, not a reader, is held after an open that finds the descriptor table full, as
 /// a thread that the system sets aside just then would be.
 std::atomic<std::chrono::milliseconds> g_callerHeldAfterFullTable{};
-/// While not zero, the tick of a coarse clock by which every file's times of access, change and
-/// write are stamped, as by a kernel that stamps all the changes of one tick alike: each is given
-/// as the last tick of the kernel's own coarse clock before it. Its birth stays as it is.
-std::atomic<std::chrono::nanoseconds> g_tick{};
+/// While not zero, every file's times of access, change and write are kept to this grain, counted
+/// from `g_grainFrom` since the epoch, as by a file system whose times resolve no finer. Its birth
+/// stays as it is.
+std::atomic<std::chrono::nanoseconds> g_grain{};
+std::atomic<std::chrono::nanoseconds> g_grainFrom{};
+/// Whether the kernel's coarse clock is read as its fine one, as if a tick had just been.
+std::atomic<bool> g_isCoarseClockUpToDate = false;
 
-void ToTick(statx_timestamp& time, std::chrono::nanoseconds tick)
+void ToGrain(statx_timestamp& time)
 {
-    static const std::chrono::nanoseconds phase = [&] {
-        timespec now{};
-        clock_gettime(CLOCK_REALTIME_COARSE, &now);
-        return std::chrono::nanoseconds(now.tv_nsec) % tick;
-    }();
+    const std::chrono::nanoseconds grain = g_grain;
     const auto at = std::chrono::seconds(time.tv_sec) + std::chrono::nanoseconds(time.tv_nsec);
-    const auto stamped = at - (at - phase) % tick;
-    time.tv_sec = std::chrono::floor<std::chrono::seconds>(stamped).count();
-    time.tv_nsec = static_cast<std::uint32_t>((stamped % std::chrono::seconds(1)).count());
+    const auto kept = at - ((at - g_grainFrom.load()) % grain + grain) % grain;
+    time.tv_sec = std::chrono::floor<std::chrono::seconds>(kept).count();
+    time.tv_nsec = static_cast<std::uint32_t>((kept - std::chrono::seconds(time.tv_sec)).count());
 }
 
 bool IsReader()
@@ -239,12 +239,22 @@ extern "C" __attribute__((visibility("default"))) int statx(
         }
     }
     const int described = static_cast<int>(syscall(SYS_statx, folder, path, flags, mask, status));
-    if (const auto tick = g_tick.load(); described == 0 && tick.count() != 0) {
+    if (described == 0 && g_grain.load().count() != 0) {
         for (statx_timestamp* time : {&status->stx_atime, &status->stx_ctime, &status->stx_mtime}) {
-            ToTick(*time, tick);
+            ToGrain(*time);
         }
     }
     return described;
+}
+
+extern "C" __attribute__((visibility("default"))) int clock_gettime(clockid_t clock,
+                                                                    timespec* now) noexcept
+{
+    using Next = int (*)(clockid_t, timespec*);
+    static const auto next = reinterpret_cast<Next>(dlsym(RTLD_NEXT, "clock_gettime"));
+    const bool isUpToDate =
+        clock == CLOCK_REALTIME_COARSE && pathmoor::test::g_isCoarseClockUpToDate;
+    return next(isUpToDate ? CLOCK_REALTIME : clock, now);
 }
 
 extern "C" __attribute__((visibility("default"))) int openat(int folder, const char* path,
@@ -294,7 +304,9 @@ protected:
         g_areReadersWatched = false;
         g_readerDelay = std::chrono::microseconds(0);
         g_callerHeldAfterFullTable = std::chrono::milliseconds(0);
-        g_tick = std::chrono::nanoseconds(0);
+        g_grain = std::chrono::nanoseconds(0);
+        g_grainFrom = std::chrono::nanoseconds(0);
+        g_isCoarseClockUpToDate = false;
         EXPECT_TRUE(WaitUntil(IsAtRest));
     }
 
@@ -1240,12 +1252,14 @@ TEST_F(ReadAhead, AChangeInTheSecondOfTheLastShowsWhereTimesHoldWholeSeconds)
 TEST_F(ReadAhead, AChangeInTheTickOfTheLastShowsWhereTheKernelStampsCoarseTicks)
 {
     {
-        SCOPED_TRACE("the times of this tree, stamped as by the coarse clock");
+        SCOPED_TRACE("times that resolve a tick, and a coarse clock that is up to date");
         timespec tick{};
         ASSERT_EQ(clock_getres(CLOCK_REALTIME_COARSE, &tick), 0);
-        g_tick = std::chrono::seconds(tick.tv_sec) + std::chrono::nanoseconds(tick.tv_nsec);
-        ExpectEachChangeSinceTheReadingToShow(m_root / "stamped", MakeFile);
-        g_tick = std::chrono::nanoseconds(0);
+        g_grain = std::chrono::seconds(tick.tv_sec) + std::chrono::nanoseconds(tick.tv_nsec);
+        g_isCoarseClockUpToDate = true;
+        ExpectEachChangeSinceTheReadingToShow(m_root / "kept", MakeFile);
+        g_isCoarseClockUpToDate = false;
+        g_grain = std::chrono::nanoseconds(0);
     }
     SCOPED_TRACE("an overlay whose upper layer is on ramfs, which the kernel stamps so");
     // Readers that this thread started see none of the other thread's mounts.
@@ -1265,7 +1279,7 @@ TEST_F(ReadAhead, AChangeInTheTickOfTheLastShowsWhereTheKernelStampsCoarseTicks)
 // birth alone.
 TEST_F(ReadAhead, AFolderMadeAgainWithTheOldOnesNumberIsToldFromItByItsBirth)
 {
-    g_tick = std::chrono::hours(1);
+    g_grain = std::chrono::hours(1);
     ExpectEachChangeSinceTheReadingToShow(m_root, MakeAgain);
 }
 

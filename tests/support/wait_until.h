@@ -21,15 +21,23 @@ inline bool WaitUntil(const std::function<bool()>& isDone)
     return true;
 }
 
-/// Waits until every change made until now is older than a tick of the kernel's coarse clock: the
-/// read-ahead reads only folders whose times would show a change made after it read them.
+/// Waits until every change made until now is older, by the kernel's coarse clock, than a tick of
+/// that clock: the read-ahead reads only folders whose times would show a change made after it
+/// read them.
 inline void LetTimesSettle()
 {
+    const auto read = [](clockid_t clock) {
+        timespec time{};
+        clock_gettime(clock, &time);
+        return std::chrono::seconds(time.tv_sec) + std::chrono::nanoseconds(time.tv_nsec);
+    };
     timespec tick{};
     clock_getres(CLOCK_REALTIME_COARSE, &tick);
-    std::this_thread::sleep_for(std::chrono::seconds(tick.tv_sec) +
-                                std::chrono::nanoseconds(tick.tv_nsec) +
-                                std::chrono::milliseconds(1));
+    const auto settled = read(CLOCK_REALTIME) + std::chrono::seconds(tick.tv_sec) +
+                         std::chrono::nanoseconds(tick.tv_nsec);
+    while (read(CLOCK_REALTIME_COARSE) <= settled) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
 }
 
 }  // namespace pathmoor::test
