@@ -28,6 +28,7 @@
 #include "platform/posix/names.h"
 #include "platform/posix/read_ahead.h"
 #include "platform/read_ahead_scope.h"
+#include "support/native_tree.h"
 #include "support/temp_tree.h"
 #include "support/test_host.h"
 #include "support/wait_until.h"
@@ -132,8 +133,16 @@ private:
 
 TEST_F(ReadAheadBounds, ASearchWithFewDescriptorsLeftFindsEveryFile)
 {
-    // A little above the usual limit, with all but a few descriptors taken.
-    constexpr rlim_t kLimit = 1100;
+    // A little above the usual limit, where the hard limit allows, with all but a few descriptors
+    // taken. Readers run from the usual limit up.
+    constexpr rlim_t kUsualLimit = 1024;
+    rlimit hard{};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &hard), 0);
+    if (hard.rlim_max < kUsualLimit) {
+        GTEST_SKIP() << "Readers need a limit of " << kUsualLimit
+                     << " open files, above this hard limit of " << hard.rlim_max;
+    }
+    const rlim_t limit = std::min<rlim_t>(1100, hard.rlim_max);
     struct Case {
         const char* name;
         SearchType type;
@@ -157,7 +166,7 @@ TEST_F(ReadAheadBounds, ASearchWithFewDescriptorsLeftFindsEveryFile)
         host.maxThreads = test.threads;
         HRESULT result = E_FAIL;
         {
-            const CFewDescriptors few(kLimit, test.free);
+            const CFewDescriptors few(limit, test.free);
             result = host.Search(m_tree.Root());
         }
         EXPECT_EQ(result, S_OK);
@@ -277,7 +286,7 @@ TEST_F(ReadAheadBounds, ASearchFindsWhatItsOwnThreadReaches)
             continue;
         }
         ASSERT_TRUE(WaitUntil(IsAtRest));
-        fs::remove_all(m_root);
+        RemoveNativeTree(m_root);
         fs::create_directory(m_root);
         test.make();
         // Another search keeps what the readers read.

@@ -38,6 +38,7 @@
 #include "platform/private_folder.h"
 #include "platform/read_ahead_scope.h"
 #include "platform/text.h"
+#include "support/native_tree.h"
 #include "support/odd_names.h"
 #include "support/recorded.h"
 #include "support/temp_tree.h"
@@ -386,7 +387,7 @@ TEST_F(ReadAhead, AnEntryDeliveredAfterItsListingWentStaleIsDescribedAnew)
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
         ASSERT_TRUE(WaitUntil(IsAtRest));
-        fs::remove_all(m_root);
+        RemoveNativeTree(m_root);
         fs::create_directories(m_root / "0");
         for (int i = 0; i < kFiles; ++i) {
             std::ofstream(m_root / "0" / std::to_string(i)) << "small";
@@ -505,7 +506,7 @@ TEST_F(ReadAhead, AChangeMadeThroughTheLayerShowsInTheNextListing)
     };
     for (const Change& change : changes) {
         SCOPED_TRACE(change.name);
-        fs::remove_all(m_root);
+        RemoveNativeTree(m_root);
         fs::create_directory(m_root);
         AddFolders(m_root, 2, 3);
         fs::remove(m_root / "0/0/0/f");
@@ -724,7 +725,7 @@ TEST_F(ReadAhead, AListingGoesOnlyWhereTheCallersOwnCallsReach)
         {"a folder made where one was that it may not read", [&] { makeSecret(0); }, L"secret",
          becomeNobody,
          [&] {
-             fs::remove_all(m_root / "secret");
+             RemoveNativeTree(m_root / "secret");
              fs::create_directory(m_root / "secret");
              fs::permissions(m_root / "secret", fs::perms::all);
          }},
@@ -771,7 +772,7 @@ TEST_F(ReadAhead, AListingGoesOnlyWhereTheCallersOwnCallsReach)
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
         ASSERT_TRUE(WaitUntil(IsAtRest));
-        fs::remove_all(m_root);
+        RemoveNativeTree(m_root);
         fs::create_directory(m_root);
         fs::permissions(m_root, fs::perms::all);
         test.make();
@@ -851,7 +852,7 @@ TEST_F(ReadAhead, AChangeDropsOnlyTheListingsThatItCanMakeStale)
     };
     for (const Change& change : changes) {
         SCOPED_TRACE(change.where);
-        fs::remove_all(m_root);
+        RemoveNativeTree(m_root);
         fs::create_directory(m_root);
         AddFolders(m_root, 2, 2);
         ASSERT_TRUE(WaitUntil(HasNoReaders));
@@ -926,7 +927,7 @@ TEST_F(ReadAhead, AnOpenThatFindsTheTableFullWhileReadersHoldDescriptorsGetsOneO
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
         ASSERT_TRUE(WaitUntil(IsAtRest));
-        fs::remove_all(m_root);
+        RemoveNativeTree(m_root);
         fs::create_directory(m_root);
         for (unsigned folder = 0; folder < kFolders; ++folder) {
             fs::create_directory(m_root / std::to_string(folder));
@@ -1073,7 +1074,7 @@ TEST_F(ReadAhead, WhatIsHeldAheadOfTheWalkStaysWithinItsBudget)
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
-        fs::remove_all(m_root);
+        RemoveNativeTree(m_root);
         fs::create_directory(m_root);
         test.make();
         // The readers run as far ahead as they may before the walk goes on.
