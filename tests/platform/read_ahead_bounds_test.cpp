@@ -29,6 +29,7 @@
 #include "platform/posix/read_ahead.h"
 #include "platform/read_ahead_scope.h"
 #include "support/native_tree.h"
+#include "support/private_mounts.h"
 #include "support/temp_tree.h"
 #include "support/test_host.h"
 #include "support/wait_until.h"
@@ -256,9 +257,11 @@ TEST_F(ReadAheadBounds, ASearchFindsWhatItsOwnThreadReaches)
          },
          L"",
          [&] {
-             if (unshare(CLONE_NEWNS) != 0 ||
-                 mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-                 chdir((m_root / "A").c_str()) != 0 ||
+             if (const PrivateMounts mounts = MakeMountsPrivate(); !mounts.isMade) {
+                 std::cerr << "The thread cannot have mounts of its own: " << mounts.whyNot << "\n";
+                 return false;
+             }
+             if (chdir((m_root / "A").c_str()) != 0 ||
                  mount("none", m_root.c_str(), "tmpfs", 0, nullptr) != 0) {
                  return false;
              }
@@ -323,10 +326,13 @@ TEST_F(ReadAheadBounds, ASearchFromAMountPointReadsAhead)
     const std::size_t takenBefore = posix::GetReadAheadState().taken;
     HRESULT result = E_FAIL;
     std::size_t found = 0;
+    PrivateMounts mounts;
     // On a thread with mounts of its own, whose readers share them.
     std::thread([&] {
-        ASSERT_EQ(unshare(CLONE_NEWNS), 0);
-        ASSERT_EQ(mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr), 0);
+        mounts = MakeMountsPrivate();
+        if (!mounts.isMade) {
+            return;
+        }
         ASSERT_EQ(mount("none", m_root.c_str(), "tmpfs", 0, nullptr), 0);
         // Files that the walk goes through while readers read the folders.
         for (int i = 0; i < 2000; ++i) {
@@ -339,6 +345,9 @@ TEST_F(ReadAheadBounds, ASearchFromAMountPointReadsAhead)
         found = host.ResultPaths().size();
         EXPECT_TRUE(WaitUntil(HasNoReaders));
     }).join();
+    if (!mounts.isMade) {
+        GTEST_SKIP() << "The thread cannot have mounts of its own: " << mounts.whyNot;
+    }
     EXPECT_EQ(result, S_OK);
     // And a file in each of the four folders, and the three folders below the root.
     EXPECT_EQ(found, 2000U + 4 + 3);

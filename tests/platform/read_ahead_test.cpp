@@ -26,6 +26,7 @@
 #include <fstream>
 #include <functional>
 #include <future>
+#include <iostream>
 #include <limits>
 #include <memory>
 #include <thread>
@@ -40,6 +41,7 @@
 #include "platform/text.h"
 #include "support/native_tree.h"
 #include "support/odd_names.h"
+#include "support/private_mounts.h"
 #include "support/recorded.h"
 #include "support/temp_tree.h"
 #include "support/test_host.h"
@@ -718,6 +720,7 @@ TEST_F(ReadAhead, AListingGoesOnlyWhereTheCallersOwnCallsReach)
         const wchar_t* folder;
         std::function<void()> reach;                ///< On the thread alone.
         std::function<void()> meanwhile = nullptr;  ///< Once the readers have read the folder.
+        bool hasMountsOfItsOwn = false;             ///< The thread, before `reach`.
     };
     const Case cases[] = {
         {"another file-system user and group", [&] { makeSecret(0); }, L"secret", becomeNobody},
@@ -762,12 +765,8 @@ TEST_F(ReadAhead, AListingGoesOnlyWhereTheCallersOwnCallsReach)
              const timespec times[] = {{time(nullptr) - 3600, 0}, {time(nullptr) - 3600, 0}};
              ASSERT_EQ(utimensat(AT_FDCWD, (m_root / "d/e").c_str(), times, 0), 0);
          },
-         L"d",
-         [&] {
-             ASSERT_EQ(unshare(CLONE_NEWNS), 0);
-             ASSERT_EQ(mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr), 0);
-             ASSERT_EQ(mount("none", (m_root / "d/e").c_str(), "tmpfs", 0, nullptr), 0);
-         }},
+         L"d", [&] { ASSERT_EQ(mount("none", (m_root / "d/e").c_str(), "tmpfs", 0, nullptr), 0); },
+         nullptr, true},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
@@ -785,11 +784,23 @@ TEST_F(ReadAhead, AListingGoesOnlyWhereTheCallersOwnCallsReach)
         }
         Tree readAhead;
         Tree direct;
+        PrivateMounts mounts;
         std::thread([&] {
+            if (test.hasMountsOfItsOwn) {
+                mounts = MakeMountsPrivate();
+                if (!mounts.isMade) {
+                    return;
+                }
+            }
             test.reach();
             ListTree(folder, readAhead);
             direct = ListDirectly(folder);
         }).join();
+        if (test.hasMountsOfItsOwn && !mounts.isMade) {
+            std::cerr << "Skipped where the thread cannot have mounts of its own: " << test.name
+                      << ": " << mounts.whyNot << "\n";
+            continue;
+        }
         EXPECT_EQ(WithoutAccessTimes(readAhead), WithoutAccessTimes(direct));
         // What the thread reaches is not what the readers read.
         EXPECT_NE(WithoutAccessTimes(direct), asRead);
