@@ -720,7 +720,8 @@ TEST_F(ReadAhead, AListingGoesOnlyWhereTheCallersOwnCallsReach)
         const wchar_t* folder;
         std::function<void()> reach;                ///< On the thread alone.
         std::function<void()> meanwhile = nullptr;  ///< Once the readers have read the folder.
-        bool hasMountsOfItsOwn = false;             ///< The thread, before `reach`.
+        /// Given to the thread before `reach`; where it cannot be, the case is skipped.
+        bool hasMountsOfItsOwn = false;
     };
     const Case cases[] = {
         {"another file-system user and group", [&] { makeSecret(0); }, L"secret", becomeNobody},
