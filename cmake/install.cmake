@@ -4,6 +4,11 @@
 include(CMakePackageConfigHelpers)
 include(GNUInstallDirs)
 
+# First of all, as nothing is to be copied into a prefix that it refuses.
+install(CODE "set(pathmoor_sources [[${PROJECT_SOURCE_DIR}]])
+    set(pathmoor_build [[${PROJECT_BINARY_DIR}]])")
+install(SCRIPT cmake/check_prefix.cmake)
+
 add_library(Pathmoor INTERFACE)
 target_link_libraries(Pathmoor INTERFACE PathmoorLib Hollin Tessary Wendle)
 target_compile_features(PathmoorPlatform PUBLIC cxx_std_20)

@@ -46,11 +46,15 @@ install_missing() {
     done
     ((${#missing[@]})) || return 0
 
+    say "installing ${missing[*]}"
     if ((EUID != 0)); then
-        command -v sudo >/dev/null || fail "install these packages as root: ${missing[*]}"
+        local by_hand="run as root, then try again: apt-get install ${missing[*]}"
+        command -v sudo >/dev/null || fail "$by_hand"
+        # Asks for the password at most once, on the terminal if there is one: the calls below then
+        # need none.
+        quietly sudo --validate || fail "cannot become root through sudo here; $by_hand"
         as_root=(sudo)
     fi
-    say "installing ${missing[*]}"
     quietly "${as_root[@]}" apt-get update -qq || say "going on with the package lists at hand"
     quietly "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive \
         apt-get install -qq --no-install-recommends "${missing[@]}" ||

@@ -28,6 +28,8 @@
 #include "platform/posix/names.h"
 #include "platform/posix/read_ahead.h"
 #include "platform/read_ahead_scope.h"
+#include "support/native_tree.h"
+#include "support/private_mounts.h"
 #include "support/temp_tree.h"
 #include "support/test_host.h"
 #include "support/wait_until.h"
@@ -132,8 +134,16 @@ private:
 
 TEST_F(ReadAheadBounds, ASearchWithFewDescriptorsLeftFindsEveryFile)
 {
-    // A little above the usual limit, with all but a few descriptors taken.
-    constexpr rlim_t kLimit = 1100;
+    // A little above the usual limit, where the hard limit allows, with all but a few descriptors
+    // taken. Readers run from the usual limit up.
+    constexpr rlim_t kUsualLimit = 1024;
+    rlimit hard{};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &hard), 0);
+    if (hard.rlim_max < kUsualLimit) {
+        GTEST_SKIP() << "Readers need a limit of " << kUsualLimit
+                     << " open files, above this hard limit of " << hard.rlim_max;
+    }
+    const rlim_t limit = std::min<rlim_t>(1100, hard.rlim_max);
     struct Case {
         const char* name;
         SearchType type;
@@ -158,7 +168,7 @@ TEST_F(ReadAheadBounds, ASearchWithFewDescriptorsLeftFindsEveryFile)
         host.maxThreads = test.threads;
         HRESULT result = E_FAIL;
         {
-            const CFewDescriptors few(kLimit, test.free);
+            const CFewDescriptors few(limit, test.free);
             result = host.Search(m_tree.Root());
         }
         EXPECT_EQ(result, S_OK);
@@ -248,9 +258,11 @@ TEST_F(ReadAheadBounds, ASearchFindsWhatItsOwnThreadReaches)
          },
          L"",
          [&] {
-             if (unshare(CLONE_NEWNS) != 0 ||
-                 mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-                 chdir((m_root / "A").c_str()) != 0 ||
+             if (const PrivateMounts mounts = MakeMountsPrivate(); !mounts.isMade) {
+                 std::cerr << "The thread cannot have mounts of its own: " << mounts.whyNot << "\n";
+                 return false;
+             }
+             if (chdir((m_root / "A").c_str()) != 0 ||
                  mount("none", m_root.c_str(), "tmpfs", 0, nullptr) != 0) {
                  return false;
              }
@@ -279,7 +291,7 @@ TEST_F(ReadAheadBounds, ASearchFindsWhatItsOwnThreadReaches)
             continue;
         }
         ASSERT_TRUE(WaitUntil(IsAtRest));
-        fs::remove_all(m_root);
+        RemoveNativeTree(m_root);
         fs::create_directory(m_root);
         test.make();
         LetTimesSettle();
@@ -317,10 +329,13 @@ TEST_F(ReadAheadBounds, ASearchFromAMountPointReadsAhead)
     const std::size_t takenBefore = posix::GetReadAheadState().taken;
     HRESULT result = E_FAIL;
     std::size_t found = 0;
+    PrivateMounts mounts;
     // On a thread with mounts of its own, whose readers share them.
     std::thread([&] {
-        ASSERT_EQ(unshare(CLONE_NEWNS), 0);
-        ASSERT_EQ(mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr), 0);
+        mounts = MakeMountsPrivate();
+        if (!mounts.isMade) {
+            return;
+        }
         ASSERT_EQ(mount("none", m_root.c_str(), "tmpfs", 0, nullptr), 0);
         // Files that the walk goes through while readers read the folders.
         for (int i = 0; i < 2000; ++i) {
@@ -334,6 +349,9 @@ TEST_F(ReadAheadBounds, ASearchFromAMountPointReadsAhead)
         found = host.ResultPaths().size();
         EXPECT_TRUE(WaitUntil(HasNoReaders));
     }).join();
+    if (!mounts.isMade) {
+        GTEST_SKIP() << "The thread cannot have mounts of its own: " << mounts.whyNot;
+    }
     EXPECT_EQ(result, S_OK);
     // And a file in each of the four folders, and the three folders below the root.
     EXPECT_EQ(found, 2000U + 4 + 3);

@@ -30,6 +30,7 @@
 #include <fstream>
 #include <functional>
 #include <future>
+#include <iostream>
 #include <limits>
 #include <memory>
 #include <thread>
@@ -42,7 +43,9 @@
 #include "platform/private_folder.h"
 #include "platform/read_ahead_scope.h"
 #include "platform/text.h"
+#include "support/native_tree.h"
 #include "support/odd_names.h"
+#include "support/private_mounts.h"
 #include "support/recorded.h"
 #include "support/temp_tree.h"
 #include "support/test_host.h"
@@ -427,7 +430,7 @@ TEST_F(ReadAhead, AnEntryDeliveredAfterItsListingWentStaleIsDescribedAnew)
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
         ASSERT_TRUE(WaitUntil(IsAtRest));
-        fs::remove_all(m_root);
+        RemoveNativeTree(m_root);
         fs::create_directories(m_root / "0");
         for (int i = 0; i < kFiles; ++i) {
             std::ofstream(m_root / "0" / std::to_string(i)) << "small";
@@ -546,7 +549,7 @@ TEST_F(ReadAhead, AChangeMadeThroughTheLayerShowsInTheNextListing)
     };
     for (const Change& change : changes) {
         SCOPED_TRACE(change.name);
-        fs::remove_all(m_root);
+        RemoveNativeTree(m_root);
         fs::create_directory(m_root);
         AddFolders(m_root, 2, 3);
         fs::remove(m_root / "0/0/0/f");
@@ -760,6 +763,8 @@ TEST_F(ReadAhead, AListingGoesOnlyWhereTheCallersOwnCallsReach)
         const wchar_t* folder;
         std::function<void()> reach;                ///< On the thread alone.
         std::function<void()> meanwhile = nullptr;  ///< Once the readers have read the folder.
+        /// Given to the thread before `reach`; where it cannot be, the case is skipped.
+        bool hasMountsOfItsOwn = false;
     };
     const Case cases[] = {
         {"another file-system user and group", [&] { makeSecret(0); }, L"secret", becomeNobody},
@@ -767,7 +772,7 @@ TEST_F(ReadAhead, AListingGoesOnlyWhereTheCallersOwnCallsReach)
         {"a folder made where one was that it may not read", [&] { makeSecret(0); }, L"secret",
          becomeNobody,
          [&] {
-             fs::remove_all(m_root / "secret");
+             RemoveNativeTree(m_root / "secret");
              fs::create_directory(m_root / "secret");
              fs::permissions(m_root / "secret", fs::perms::all);
          }},
@@ -804,17 +809,13 @@ TEST_F(ReadAhead, AListingGoesOnlyWhereTheCallersOwnCallsReach)
              const timespec times[] = {{time(nullptr) - 3600, 0}, {time(nullptr) - 3600, 0}};
              ASSERT_EQ(utimensat(AT_FDCWD, (m_root / "d/e").c_str(), times, 0), 0);
          },
-         L"d",
-         [&] {
-             ASSERT_EQ(unshare(CLONE_NEWNS), 0);
-             ASSERT_EQ(mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr), 0);
-             ASSERT_EQ(mount("none", (m_root / "d/e").c_str(), "tmpfs", 0, nullptr), 0);
-         }},
+         L"d", [&] { ASSERT_EQ(mount("none", (m_root / "d/e").c_str(), "tmpfs", 0, nullptr), 0); },
+         nullptr, true},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
         ASSERT_TRUE(WaitUntil(IsAtRest));
-        fs::remove_all(m_root);
+        RemoveNativeTree(m_root);
         fs::create_directory(m_root);
         fs::permissions(m_root, fs::perms::all);
         test.make();
@@ -827,11 +828,23 @@ TEST_F(ReadAhead, AListingGoesOnlyWhereTheCallersOwnCallsReach)
         }
         Tree readAhead;
         Tree direct;
+        PrivateMounts mounts;
         std::thread([&] {
+            if (test.hasMountsOfItsOwn) {
+                mounts = MakeMountsPrivate();
+                if (!mounts.isMade) {
+                    return;
+                }
+            }
             test.reach();
             ListTree(folder, readAhead);
             direct = ListDirectly(folder);
         }).join();
+        if (test.hasMountsOfItsOwn && !mounts.isMade) {
+            std::cerr << "Skipped where the thread cannot have mounts of its own: " << test.name
+                      << ": " << mounts.whyNot << "\n";
+            continue;
+        }
         EXPECT_EQ(WithoutAccessTimes(readAhead), WithoutAccessTimes(direct));
         // What the thread reaches is not what the readers read.
         EXPECT_NE(WithoutAccessTimes(direct), asRead);
@@ -894,7 +907,7 @@ TEST_F(ReadAhead, AChangeDropsOnlyTheListingsThatItCanMakeStale)
     };
     for (const Change& change : changes) {
         SCOPED_TRACE(change.where);
-        fs::remove_all(m_root);
+        RemoveNativeTree(m_root);
         fs::create_directory(m_root);
         AddFolders(m_root, 2, 2);
         ASSERT_TRUE(WaitUntil(HasNoReaders));
@@ -971,7 +984,7 @@ TEST_F(ReadAhead, AnOpenThatFindsTheTableFullWhileReadersHoldDescriptorsGetsOneO
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
         ASSERT_TRUE(WaitUntil(IsAtRest));
-        fs::remove_all(m_root);
+        RemoveNativeTree(m_root);
         fs::create_directory(m_root);
         for (unsigned folder = 0; folder < kFolders; ++folder) {
             fs::create_directory(m_root / std::to_string(folder));
@@ -1118,7 +1131,7 @@ TEST_F(ReadAhead, WhatIsHeldAheadOfTheWalkStaysWithinItsBudget)
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
-        fs::remove_all(m_root);
+        RemoveNativeTree(m_root);
         fs::create_directory(m_root);
         test.make();
         LetTimesSettle();
