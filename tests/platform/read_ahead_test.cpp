@@ -1171,13 +1171,8 @@ std::string OnMountOfItsOwn(const fs::path& root, const std::string& mount,
 {
     std::string whyNot;
     std::thread([&] {
-        if (geteuid() != 0) {
-            whyNot = "Only root mounts a file system of its own";
-            return;
-        }
-        if (unshare(CLONE_NEWNS) != 0 ||
-            ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
-            whyNot = std::string("No mount namespace of its own: ") + std::strerror(errno);
+        if (const PrivateMounts mounts = MakeMountsPrivate(); !mounts.isMade) {
+            whyNot = mounts.whyNot;
             return;
         }
         const fs::path mounted = root / "mounted";
@@ -1233,7 +1228,7 @@ void MakeFile(const fs::path& folder)
 /// Where a folder was removed, a new one, which may well have the old one's number.
 void MakeAgain(const fs::path& folder)
 {
-    fs::remove_all(folder);
+    RemoveNativeTree(folder);
     fs::create_directory(folder);
     MakeFile(folder);
 }
