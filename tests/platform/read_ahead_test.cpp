@@ -188,6 +188,11 @@ std::atomic<int> g_describedByReaders = 0;  ///< While the readers are watched.
 /// How long a caller, not a reader, is held after an open that finds the descriptor table full, as
 /// a thread that the system sets aside just then would be.
 std::atomic<std::chrono::milliseconds> g_callerHeldAfterFullTable{};
+/// A caller held before its next open, after it has looked at what the readers hold, until it is
+/// cleared, as a thread that the system sets aside between the two would be.
+std::atomic<std::thread::id> g_openerHeld{};
+std::atomic<bool> g_isOpenerHeld = false;
+constexpr std::chrono::seconds kLongestHeld{5};
 
 bool IsReader()
 {
@@ -229,6 +234,15 @@ extern "C" __attribute__((visibility("default"))) int openat(int folder, const c
     va_start(more, flags);
     const mode_t mode = (flags & (O_CREAT | O_TMPFILE)) != 0 ? va_arg(more, mode_t) : 0;
     va_end(more);
+    if (g_openerHeld.load() == std::this_thread::get_id()) {
+        g_isOpenerHeld = true;
+        const auto end = std::chrono::steady_clock::now() + kLongestHeld;
+        while (g_openerHeld.load() == std::this_thread::get_id() &&
+               std::chrono::steady_clock::now() < end) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        g_isOpenerHeld = false;
+    }
     const int opened = static_cast<int>(syscall(SYS_openat, folder, path, flags, mode));
     if (opened == -1 && errno == EMFILE && !IsReader()) {
         std::this_thread::sleep_for(g_callerHeldAfterFullTable.load());
@@ -268,6 +282,7 @@ protected:
         g_areReadersWatched = false;
         g_readerDelay = std::chrono::microseconds(0);
         g_callerHeldAfterFullTable = std::chrono::milliseconds(0);
+        g_openerHeld = std::thread::id();
         EXPECT_TRUE(WaitUntil(IsAtRest));
     }
 
@@ -913,6 +928,9 @@ TEST_F(ReadAhead, AnOpenThatFindsTheTableFullWhileReadersHoldDescriptorsGetsOneO
         int files;
         std::chrono::milliseconds letGoAfter;  ///< The readers, once the table is full.
         std::chrono::milliseconds callerHeld;  ///< After its open fails.
+        /// Whether the caller's open begins before the readers take their descriptors, so that it
+        /// sees none held before its call, nor after.
+        bool isBegunFirst = false;
     };
     const Case cases[] = {
         // The readers go on while the open waits for them, and give way at their next entry.
@@ -921,14 +939,19 @@ TEST_F(ReadAhead, AnOpenThatFindsTheTableFullWhileReadersHoldDescriptorsGetsOneO
         // They end their folders before the caller looks whether they hold any.
         {"readers that let go before the caller looks", std::chrono::milliseconds(2), 8,
          std::chrono::milliseconds(0), std::chrono::milliseconds(30)},
+        // What they took and gave back meanwhile is all that tells them from no readers at all.
+        {"readers that took theirs and let go while the caller opened",
+         std::chrono::milliseconds(2), 8, std::chrono::milliseconds(0),
+         std::chrono::milliseconds(30), true},
     };
-    constexpr unsigned kFolders = 3;
+    // One for each reader: once it has read its own, it has no other to open.
+    const unsigned folders = posix::GetReadAheadState().mostReaders;
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
         ASSERT_TRUE(WaitUntil(IsAtRest));
         fs::remove_all(m_root);
         fs::create_directory(m_root);
-        for (unsigned folder = 0; folder < kFolders; ++folder) {
+        for (unsigned folder = 0; folder < folders; ++folder) {
             fs::create_directory(m_root / std::to_string(folder));
             for (int i = 0; i < test.files; ++i) {
                 std::ofstream(m_root / std::to_string(folder) / std::to_string(i));
@@ -940,10 +963,22 @@ TEST_F(ReadAhead, AnOpenThatFindsTheTableFullWhileReadersHoldDescriptorsGetsOneO
         g_isOnlyDescribingHeld = true;
         g_areReadersWatched = true;
         g_areReadersHeld = true;
+        const auto open = [&] {
+            const FileHandle file(CreateFileW(m_tree.Path(L"0\\0").c_str(), GENERIC_READ, 0,
+                                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                                              nullptr));
+            return file ? DWORD{ERROR_SUCCESS} : GetLastError();
+        };
+        std::future<DWORD> begunFirst;
+        if (test.isBegunFirst) {
+            begunFirst = std::async(std::launch::async, [&] {
+                g_openerHeld = std::this_thread::get_id();
+                return open();
+            });
+            ASSERT_TRUE(WaitUntil([] { return g_isOpenerHeld.load(); }));
+        }
         ListTheRoot();
-        const int readers =
-            static_cast<int>(std::min(kFolders, posix::GetReadAheadState().mostReaders));
-        ASSERT_TRUE(WaitUntil([&] { return g_heldReaders == readers; }));
+        ASSERT_TRUE(WaitUntil([&] { return g_heldReaders == static_cast<int>(folders); }));
         rlimit limit{};
         ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &limit), 0);
         rlimit few = limit;
@@ -959,9 +994,8 @@ TEST_F(ReadAhead, AnOpenThatFindsTheTableFullWhileReadersHoldDescriptorsGetsOneO
             std::this_thread::sleep_for(test.letGoAfter);
             g_areReadersHeld = false;
         });
-        const FileHandle file(CreateFileW(m_tree.Path(L"0\\0").c_str(), GENERIC_READ, 0, nullptr,
-                                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-        const DWORD error = GetLastError();
+        g_openerHeld = std::thread::id();
+        const DWORD error = test.isBegunFirst ? begunFirst.get() : open();
         letGo.join();
         for (const int copy : copies) {
             close(copy);
@@ -969,7 +1003,7 @@ TEST_F(ReadAhead, AnOpenThatFindsTheTableFullWhileReadersHoldDescriptorsGetsOneO
         setrlimit(RLIMIT_NOFILE, &limit);
         g_callerHeldAfterFullTable = std::chrono::milliseconds(0);
         ASSERT_EQ(filled, EMFILE);
-        EXPECT_TRUE(file) << error;
+        EXPECT_EQ(error, ERROR_SUCCESS);
     }
 }
 
