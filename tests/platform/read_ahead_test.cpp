@@ -149,6 +149,32 @@ void ListTree(const std::wstring& folder, Tree& tree,
     }
 }
 
+/// The number of entries in each folder, from `folder` down in the walk's order, as a forked child
+/// may count them: it formats nothing, for a number's text takes a lock of the C library's that
+/// another thread of the parent may have held at the fork. A folder whose listing ends with an
+/// error counts none.
+void CountTree(const std::wstring& folder, std::vector<std::size_t>& counts)
+{
+    std::size_t& count = counts.emplace_back(0);
+    std::vector<std::wstring> subFolders;
+    WIN32_FIND_DATAW found;
+    const FindHandle find(FindFirstFileExW((folder + L"\\*.*").c_str(), FindExInfoBasic, &found,
+                                           FindExSearchNameMatch, nullptr, 0));
+    for (bool more = bool(find); more; more = FindNextFileW(find.Get(), &found)) {
+        ++count;
+        if (IsPlainFolder(found)) {
+            subFolders.emplace_back(found.cFileName);
+        }
+    }
+    if (GetLastError() != ERROR_NO_MORE_FILES) {
+        count = 0;
+    }
+    std::ranges::sort(subFolders, [](auto& a, auto& b) { return CompareNoCase(a, b) < 0; });
+    for (const std::wstring& subFolder : subFolders) {
+        CountTree(folder + L'\\' + subFolder, counts);
+    }
+}
+
 /// The listings without the access times, which a listing itself may change.
 Tree WithoutAccessTimes(Tree tree)
 {
@@ -304,17 +330,20 @@ protected:
                                    FindExSearchNameMatch, nullptr, 0));
     }
 
-    /// Forks, and expects the child to list the whole tree, as `isWhole` judges it, in good time.
-    void ExpectAForkedChildToList(const std::function<bool(const Tree&)>& isWhole) const
+    /// Forks, and expects the child to list each folder of the whole tree to its end, as `isWhole`
+    /// judges the number of entries in each, in good time.
+    void ExpectAForkedChildToList(
+        const std::function<bool(const std::vector<std::size_t>&)>& isWhole) const
     {
         constexpr unsigned kChildSeconds = 5;
         const pid_t child = fork();
         ASSERT_NE(child, -1);
         if (child == 0) {
             alarm(kChildSeconds);
-            Tree tree;
-            ListTree(m_tree.Root(), tree);
-            _exit(isWhole(tree) ? 0 : 1);
+            std::vector<std::size_t> counts;
+            CountTree(m_tree.Root(), counts);
+            const bool isEachListed = std::ranges::find(counts, 0) == counts.end();
+            _exit(isEachListed && isWhole(counts) ? 0 : 1);
         }
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
@@ -612,8 +641,9 @@ TEST_F(ReadAhead, AProcessForkedWhileFoldersAreReadListsThemAll)
     }
     // The readers start on the sub-folders, and the process forks while they read.
     ListTheRoot();
-    ExpectAForkedChildToList(
-        [](const Tree& tree) { return tree.size() == 3 && tree[1].second.size() == kFiles + 3; });
+    ExpectAForkedChildToList([](const std::vector<std::size_t>& counts) {
+        return counts.size() == 3 && counts[1] == kFiles + 2;
+    });
 }
 
 // The readers that wait for work when the process forks are gone in the child, but the system
@@ -627,7 +657,8 @@ TEST_F(ReadAhead, AProcessForkedWhileReadersWaitListsADeepTree)
     AddFolders(m_root, 3, 3);
     ListTheRoot();
     ASSERT_TRUE(WaitUntil([] { return !posix::GetReadAheadState().isBusy; }));
-    ExpectAForkedChildToList([](const Tree& tree) { return tree.size() == kFolders; });
+    ExpectAForkedChildToList(
+        [](const std::vector<std::size_t>& counts) { return counts.size() == kFolders; });
 }
 
 // A child forked while another thread holds the scopes' lock, as it does for long among many
@@ -660,7 +691,8 @@ TEST_F(ReadAhead, AProcessForkedWhileTheScopesAreAskedListsItsTree)
         }
     });
     for (int fork = 0; fork < kForks && !HasFailure(); ++fork) {
-        ExpectAForkedChildToList([](const Tree& tree) { return tree.size() == kFolders; });
+        ExpectAForkedChildToList(
+            [](const std::vector<std::size_t>& counts) { return counts.size() == kFolders; });
     }
     isDone = true;
     lister.join();
