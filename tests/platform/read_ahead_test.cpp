@@ -1099,8 +1099,8 @@ TEST_F(ReadAhead, WhatIsHeldAheadOfTheWalkStaysWithinItsBudget)
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
     GTEST_SKIP() << "The sanitizers' allocators do not count what the program holds";
 #endif
-    // Twice what the read-ahead may hold, for the readers' own blocks.
-    constexpr std::size_t kMostMore = std::size_t{8} << 20;
+    // What the read-ahead may hold, 4 MiB, and 1.5 MiB for the readers' own blocks.
+    constexpr std::size_t kMostMore = std::size_t{11} << 19;
     const std::string name(NAME_MAX, 'n');
     const std::wstring windowsName = L'\\' + std::wstring(name.begin(), name.end());
     struct Case {
@@ -1109,6 +1109,16 @@ TEST_F(ReadAhead, WhatIsHeldAheadOfTheWalkStaysWithinItsBudget)
         std::vector<std::wstring> folders;  ///< That the walk lists, in its order.
     };
     constexpr int kLevels = 1500;
+    constexpr int kSubFolders = 10000;
+    // Of a length at which the list of `kSubFolders` of them takes most of the budget, and their
+    // places in the plan more than all of it.
+    const std::string mediumName(60, 'm');
+    // Each listing of the root begins a plan anew, as one search after another would, and holds
+    // the list of its sub-folders for a moment only.
+    constexpr int kListings = 4;
+    std::vector<std::wstring> rootAgain(kListings, m_tree.Root());
+    rootAgain.push_back(m_tree.Path(std::to_wstring(kSubFolders) +
+                                    std::wstring(mediumName.begin(), mediumName.end())));
     std::vector<std::wstring> chain = {m_tree.Root()};
     for (int level = 0; level < kLevels; ++level) {
         chain.push_back(chain.back() + windowsName);
@@ -1131,11 +1141,19 @@ TEST_F(ReadAhead, WhatIsHeldAheadOfTheWalkStaysWithinItsBudget)
          [&] {
              fs::create_directory(m_root / "a");
              fs::create_directory(m_root / "wide");
-             for (int i = 0; i < 10000; ++i) {
+             for (int i = 0; i < kSubFolders; ++i) {
                  fs::create_directory(m_root / "wide" / (std::to_string(i) + name.substr(8)));
              }
          },
          {m_tree.Root(), m_tree.Path(L"a"), m_tree.Path(L"wide")}},
+        // The walk lists the sub-folders of the root, and holds that list while it queues them.
+        {"a folder of many sub-folders, listed again and again",
+         [&] {
+             for (int i = 0; i < kSubFolders; ++i) {
+                 fs::create_directory(m_root / (std::to_string(kSubFolders + i) + mediumName));
+             }
+         },
+         rootAgain},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
