@@ -26,12 +26,15 @@
 #include <fstream>
 #include <functional>
 #include <future>
+#include <iostream>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <thread>
 
 #include <gmock/gmock.h>
 
+#include "per_caller_file_system.h"
 #include "platform/handle.h"
 #include "platform/posix/names.h"
 #include "platform/posix/system_call.h"
@@ -752,6 +755,16 @@ TEST_F(ReadAhead, AListingGoesOnlyWhereTheCallersOwnCallsReach)
         syscall(SYS_setfsgid, kNobody);
         syscall(SYS_setfsuid, kNobody);
     };
+    // All of its ids, as the kernel asks of a thread that would reach a user-space file system.
+    const auto becomeNobodyWholly = [] {
+        ASSERT_EQ(syscall(SYS_setresgid, kNobody, kNobody, kNobody), 0);
+        ASSERT_EQ(syscall(SYS_setresuid, kNobody, kNobody, kNobody), 0);
+    };
+    std::optional<CPerCallerFileSystem> served;
+    const auto serve = [&](const fs::path& where, bool isForOthers) {
+        served.emplace(where, isForOthers);
+        return served->IsMounted();
+    };
     const auto makeSecret = [&](uid_t owner) {
         fs::create_directory(m_root / "secret");
         std::ofstream(m_root / "secret" / "hidden");
@@ -764,6 +777,11 @@ TEST_F(ReadAhead, AListingGoesOnlyWhereTheCallersOwnCallsReach)
         const wchar_t* folder;
         std::function<void()> reach;                ///< On the thread alone.
         std::function<void()> meanwhile = nullptr;  ///< Once the readers have read the folder.
+        /// On a thread with mounts of its own, which the readers and the thread share; false where
+        /// this system cannot mount them.
+        std::function<bool()> mountOwn = nullptr;
+        /// On the thread that starts the readers, which have its rights, alone.
+        std::function<void()> readersReach = nullptr;
     };
     const Case cases[] = {
         {"another file-system user and group", [&] { makeSecret(0); }, L"secret", becomeNobody},
@@ -814,6 +832,12 @@ TEST_F(ReadAhead, AListingGoesOnlyWhereTheCallersOwnCallsReach)
              ASSERT_EQ(mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr), 0);
              ASSERT_EQ(mount("none", (m_root / "d/e").c_str(), "tmpfs", 0, nullptr), 0);
          }},
+        // Which names the file for whoever lists it.
+        {"a user-space file system", [&] { fs::create_directory(m_root / "fuse"); }, L"fuse\\sub",
+         becomeNobody, nullptr, [&] { return serve(m_root / "fuse", true); }},
+        // An entry that only root, which mounted it, may describe.
+        {"readers with fewer rights", [&] { fs::create_directories(m_root / "d/e"); }, L"d",
+         nullptr, nullptr, [&] { return serve(m_root / "d/e", false); }, becomeNobodyWholly},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
@@ -823,19 +847,44 @@ TEST_F(ReadAhead, AListingGoesOnlyWhereTheCallersOwnCallsReach)
         fs::permissions(m_root, fs::perms::all);
         test.make();
         const std::wstring folder = m_tree.Path(test.folder);
-        ListTheRoot();
-        ASSERT_TRUE(WaitUntil([] { return !posix::GetReadAheadState().isBusy; }));
-        const Tree asRead = WithoutAccessTimes(ListDirectly(folder));
-        if (test.meanwhile) {
-            test.meanwhile();
-        }
+        Tree asRead;
         Tree readAhead;
         Tree direct;
+        bool isMounted = true;
         std::thread([&] {
-            test.reach();
-            ListTree(folder, readAhead);
-            direct = ListDirectly(folder);
+            if (test.mountOwn) {
+                ASSERT_EQ(unshare(CLONE_NEWNS), 0);
+                ASSERT_EQ(mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr), 0);
+                isMounted = test.mountOwn();
+                if (!isMounted) {
+                    return;
+                }
+            }
+            // The readers set on the folder by a listing of its parent.
+            std::thread([&] {
+                if (test.readersReach) {
+                    test.readersReach();
+                }
+                ListNames(folder.substr(0, folder.rfind(L'\\')));
+                ASSERT_TRUE(WaitUntil([] { return !posix::GetReadAheadState().isBusy; }));
+                asRead = WithoutAccessTimes(ListDirectly(folder));
+            }).join();
+            if (test.meanwhile) {
+                test.meanwhile();
+            }
+            std::thread([&] {
+                if (test.reach) {
+                    test.reach();
+                }
+                ListTree(folder, readAhead);
+                direct = ListDirectly(folder);
+            }).join();
+            served.reset();
         }).join();
+        if (!isMounted) {
+            std::cerr << "Skipped where this system cannot mount it: " << test.name << "\n";
+            continue;
+        }
         EXPECT_EQ(WithoutAccessTimes(readAhead), WithoutAccessTimes(direct));
         // What the thread reaches is not what the readers read.
         EXPECT_NE(WithoutAccessTimes(direct), asRead);
