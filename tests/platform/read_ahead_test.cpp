@@ -220,6 +220,9 @@ std::atomic<std::chrono::milliseconds> g_callerHeldAfterFullTable{};
 /// A caller held before its next open, after it has looked at what the readers hold, until it is
 /// cleared, as a thread that the system sets aside between the two would be.
 std::atomic<std::thread::id> g_openerHeld{};
+/// Readers held before they open a folder, once they have looked at it by its path.
+std::atomic<bool> g_areOpensHeld = false;
+std::atomic<int> g_heldOpens = 0;
 std::atomic<bool> g_isOpenerHeld = false;
 constexpr std::chrono::seconds kLongestHeld{5};
 
@@ -272,6 +275,13 @@ extern "C" __attribute__((visibility("default"))) int openat(int folder, const c
         }
         g_isOpenerHeld = false;
     }
+    if (g_areOpensHeld && IsReader()) {
+        ++g_heldOpens;
+        while (g_areOpensHeld) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        --g_heldOpens;
+    }
     const int opened = static_cast<int>(syscall(SYS_openat, folder, path, flags, mode));
     if (opened == -1 && errno == EMFILE && !IsReader()) {
         std::this_thread::sleep_for(g_callerHeldAfterFullTable.load());
@@ -312,6 +322,7 @@ protected:
         g_readerDelay = std::chrono::microseconds(0);
         g_callerHeldAfterFullTable = std::chrono::milliseconds(0);
         g_openerHeld = std::thread::id();
+        g_areOpensHeld = false;
         EXPECT_TRUE(WaitUntil(IsAtRest));
     }
 
@@ -999,6 +1010,40 @@ TEST_F(ReadAhead, AReaderStopsBetweenEntriesOnceTheWalkHasReadItsFolderItself)
     g_areReadersHeld = false;
     ASSERT_TRUE(WaitUntil([] { return !posix::GetReadAheadState().isBusy; }));
     EXPECT_LE(g_describedByReaders - described, 1);
+}
+
+// A folder mounted on after a reader has looked at it, and before the reader opens it. A reader
+// that read the new file system would keep it busy.
+TEST_F(ReadAhead, AFileSystemMountedWhileAReaderIsAboutToOpenItsFolderCanBeUnmounted)
+{
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "Only root can mount";
+    }
+    const fs::path mountPoint = m_root / "x";
+    fs::create_directory(mountPoint);
+    std::thread([&] {
+        // Mounts of its own, which the readers that it starts share.
+        ASSERT_EQ(unshare(CLONE_NEWNS), 0);
+        ASSERT_EQ(mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr), 0);
+        g_areOpensHeld = true;
+        ListTheRoot();
+        ASSERT_TRUE(WaitUntil([] { return g_heldOpens > 0; }));
+        ASSERT_EQ(mount("none", mountPoint.c_str(), "tmpfs", 0, nullptr), 0);
+        std::ofstream(mountPoint / "file");
+        // Amid the file system's entries, a reader would be held.
+        g_isOnlyDescribingHeld = true;
+        g_areReadersHeld = true;
+        g_areOpensHeld = false;
+        ASSERT_TRUE(WaitUntil([] {
+            return g_heldOpens == 0 && (g_heldReaders > 0 || !posix::GetReadAheadState().isBusy);
+        }));
+        const int unmounted = umount(mountPoint.c_str());
+        EXPECT_EQ(unmounted, 0) << std::strerror(errno);
+        g_areReadersHeld = false;
+        if (unmounted != 0) {
+            umount2(mountPoint.c_str(), MNT_DETACH);
+        }
+    }).join();
 }
 
 TEST_F(ReadAhead, AnOpenThatFindsTheTableFullWhileReadersHoldDescriptorsGetsOneOfTheirs)
