@@ -33,10 +33,12 @@
 #include <iostream>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <thread>
 
 #include <gmock/gmock.h>
 
+#include "per_caller_file_system.h"
 #include "platform/handle.h"
 #include "platform/posix/names.h"
 #include "platform/posix/system_call.h"
@@ -156,6 +158,32 @@ void ListTree(const std::wstring& folder, Tree& tree,
     }
 }
 
+/// The number of entries in each folder, from `folder` down in the walk's order, as a forked child
+/// may count them: it formats nothing, for a number's text takes a lock of the C library's that
+/// another thread of the parent may have held at the fork. A folder whose listing ends with an
+/// error counts none.
+void CountTree(const std::wstring& folder, std::vector<std::size_t>& counts)
+{
+    std::size_t& count = counts.emplace_back(0);
+    std::vector<std::wstring> subFolders;
+    WIN32_FIND_DATAW found;
+    const FindHandle find(FindFirstFileExW((folder + L"\\*.*").c_str(), FindExInfoBasic, &found,
+                                           FindExSearchNameMatch, nullptr, 0));
+    for (bool more = bool(find); more; more = FindNextFileW(find.Get(), &found)) {
+        ++count;
+        if (IsPlainFolder(found)) {
+            subFolders.emplace_back(found.cFileName);
+        }
+    }
+    if (GetLastError() != ERROR_NO_MORE_FILES) {
+        count = 0;
+    }
+    std::ranges::sort(subFolders, [](auto& a, auto& b) { return CompareNoCase(a, b) < 0; });
+    for (const std::wstring& subFolder : subFolders) {
+        CountTree(folder + L'\\' + subFolder, counts);
+    }
+}
+
 /// The listings without the access times, which a listing itself may change.
 Tree WithoutAccessTimes(Tree tree)
 {
@@ -211,6 +239,14 @@ void ToGrain(statx_timestamp& time)
     time.tv_sec = std::chrono::floor<std::chrono::seconds>(kept).count();
     time.tv_nsec = static_cast<std::uint32_t>((kept - std::chrono::seconds(time.tv_sec)).count());
 }
+/// A caller held before its next open, after it has looked at what the readers hold, until it is
+/// cleared, as a thread that the system sets aside between the two would be.
+std::atomic<std::thread::id> g_openerHeld{};
+/// Readers held before they open a folder, once they have looked at it by its path.
+std::atomic<bool> g_areOpensHeld = false;
+std::atomic<int> g_heldOpens = 0;
+std::atomic<bool> g_isOpenerHeld = false;
+constexpr std::chrono::seconds kLongestHeld{5};
 
 bool IsReader()
 {
@@ -268,6 +304,22 @@ extern "C" __attribute__((visibility("default"))) int openat(int folder, const c
     va_start(more, flags);
     const mode_t mode = (flags & (O_CREAT | O_TMPFILE)) != 0 ? va_arg(more, mode_t) : 0;
     va_end(more);
+    if (g_openerHeld.load() == std::this_thread::get_id()) {
+        g_isOpenerHeld = true;
+        const auto end = std::chrono::steady_clock::now() + kLongestHeld;
+        while (g_openerHeld.load() == std::this_thread::get_id() &&
+               std::chrono::steady_clock::now() < end) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        g_isOpenerHeld = false;
+    }
+    if (g_areOpensHeld && IsReader()) {
+        ++g_heldOpens;
+        while (g_areOpensHeld) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        --g_heldOpens;
+    }
     const int opened = static_cast<int>(syscall(SYS_openat, folder, path, flags, mode));
     if (opened == -1 && errno == EMFILE && !IsReader()) {
         std::this_thread::sleep_for(g_callerHeldAfterFullTable.load());
@@ -310,6 +362,8 @@ protected:
         g_grain = std::chrono::nanoseconds(0);
         g_grainFrom = std::chrono::nanoseconds(0);
         g_isCoarseClockUpToDate = false;
+        g_openerHeld = std::thread::id();
+        g_areOpensHeld = false;
         EXPECT_TRUE(WaitUntil(IsAtRest));
     }
 
@@ -332,17 +386,20 @@ protected:
                                    FindExSearchNameMatch, nullptr, 0));
     }
 
-    /// Forks, and expects the child to list the whole tree, as `isWhole` judges it, in good time.
-    void ExpectAForkedChildToList(const std::function<bool(const Tree&)>& isWhole) const
+    /// Forks, and expects the child to list each folder of the whole tree to its end, as `isWhole`
+    /// judges the number of entries in each, in good time.
+    void ExpectAForkedChildToList(
+        const std::function<bool(const std::vector<std::size_t>&)>& isWhole) const
     {
         constexpr unsigned kChildSeconds = 5;
         const pid_t child = fork();
         ASSERT_NE(child, -1);
         if (child == 0) {
             alarm(kChildSeconds);
-            Tree tree;
-            ListTree(m_tree.Root(), tree);
-            _exit(isWhole(tree) ? 0 : 1);
+            std::vector<std::size_t> counts;
+            CountTree(m_tree.Root(), counts);
+            const bool isEachListed = std::ranges::find(counts, 0) == counts.end();
+            _exit(isEachListed && isWhole(counts) ? 0 : 1);
         }
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
@@ -642,8 +699,9 @@ TEST_F(ReadAhead, AProcessForkedWhileFoldersAreReadListsThemAll)
     }
     // The readers start on the sub-folders, and the process forks while they read.
     ListTheRoot();
-    ExpectAForkedChildToList(
-        [](const Tree& tree) { return tree.size() == 3 && tree[1].second.size() == kFiles + 3; });
+    ExpectAForkedChildToList([](const std::vector<std::size_t>& counts) {
+        return counts.size() == 3 && counts[1] == kFiles + 2;
+    });
 }
 
 // The readers that wait for work when the process forks are gone in the child, but the system
@@ -657,7 +715,8 @@ TEST_F(ReadAhead, AProcessForkedWhileReadersWaitListsADeepTree)
     AddFolders(m_root, 3, 3);
     ListTheRoot();
     ASSERT_TRUE(WaitUntil([] { return !posix::GetReadAheadState().isBusy; }));
-    ExpectAForkedChildToList([](const Tree& tree) { return tree.size() == kFolders; });
+    ExpectAForkedChildToList(
+        [](const std::vector<std::size_t>& counts) { return counts.size() == kFolders; });
 }
 
 // A child forked while another thread holds the scopes' lock, as it does for long among many
@@ -690,7 +749,8 @@ TEST_F(ReadAhead, AProcessForkedWhileTheScopesAreAskedListsItsTree)
         }
     });
     for (int fork = 0; fork < kForks && !HasFailure(); ++fork) {
-        ExpectAForkedChildToList([](const Tree& tree) { return tree.size() == kFolders; });
+        ExpectAForkedChildToList(
+            [](const std::vector<std::size_t>& counts) { return counts.size() == kFolders; });
     }
     isDone = true;
     lister.join();
@@ -751,6 +811,16 @@ TEST_F(ReadAhead, AListingGoesOnlyWhereTheCallersOwnCallsReach)
         syscall(SYS_setfsgid, kNobody);
         syscall(SYS_setfsuid, kNobody);
     };
+    // All of its ids, as the kernel asks of a thread that would reach a user-space file system.
+    const auto becomeNobodyWholly = [] {
+        ASSERT_EQ(syscall(SYS_setresgid, kNobody, kNobody, kNobody), 0);
+        ASSERT_EQ(syscall(SYS_setresuid, kNobody, kNobody, kNobody), 0);
+    };
+    std::optional<CPerCallerFileSystem> served;
+    const auto serve = [&](const fs::path& where, bool isForOthers) {
+        served.emplace(where, isForOthers);
+        return served->IsMounted();
+    };
     const auto makeSecret = [&](uid_t owner) {
         fs::create_directory(m_root / "secret");
         std::ofstream(m_root / "secret" / "hidden");
@@ -763,7 +833,12 @@ TEST_F(ReadAhead, AListingGoesOnlyWhereTheCallersOwnCallsReach)
         const wchar_t* folder;
         std::function<void()> reach;                ///< On the thread alone.
         std::function<void()> meanwhile = nullptr;  ///< Once the readers have read the folder.
-        /// Given to the thread before `reach`; where it cannot be, the case is skipped.
+        /// On a thread with mounts of its own, which the readers and the thread share; false where
+        /// this system cannot mount them.
+        std::function<bool()> mountOwn = nullptr;
+        /// On the thread that starts the readers, which have its rights, alone.
+        std::function<void()> readersReach = nullptr;
+        /// Whether the thread has mounts of its own, apart from the readers', before `reach`.
         bool hasMountsOfItsOwn = false;
     };
     const Case cases[] = {
@@ -810,7 +885,13 @@ TEST_F(ReadAhead, AListingGoesOnlyWhereTheCallersOwnCallsReach)
              ASSERT_EQ(utimensat(AT_FDCWD, (m_root / "d/e").c_str(), times, 0), 0);
          },
          L"d", [&] { ASSERT_EQ(mount("none", (m_root / "d/e").c_str(), "tmpfs", 0, nullptr), 0); },
-         nullptr, true},
+         nullptr, nullptr, nullptr, true},
+        // Which names the file for whoever lists it.
+        {"a user-space file system", [&] { fs::create_directory(m_root / "fuse"); }, L"fuse\\sub",
+         becomeNobody, nullptr, [&] { return serve(m_root / "fuse", true); }},
+        // An entry that only root, which mounted it, may describe.
+        {"readers with fewer rights", [&] { fs::create_directories(m_root / "d/e"); }, L"d",
+         nullptr, nullptr, [&] { return serve(m_root / "d/e", false); }, becomeNobodyWholly},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
@@ -820,29 +901,52 @@ TEST_F(ReadAhead, AListingGoesOnlyWhereTheCallersOwnCallsReach)
         fs::permissions(m_root, fs::perms::all);
         test.make();
         const std::wstring folder = m_tree.Path(test.folder);
-        ListTheRoot();
-        ASSERT_TRUE(WaitUntil([] { return !posix::GetReadAheadState().isBusy; }));
-        const Tree asRead = WithoutAccessTimes(ListDirectly(folder));
-        if (test.meanwhile) {
-            test.meanwhile();
-        }
+        Tree asRead;
         Tree readAhead;
         Tree direct;
-        PrivateMounts mounts;
+        std::string whyNot;
         std::thread([&] {
-            if (test.hasMountsOfItsOwn) {
-                mounts = MakeMountsPrivate();
-                if (!mounts.isMade) {
+            if (test.mountOwn) {
+                if (const PrivateMounts mounts = MakeMountsPrivate(); !mounts.isMade) {
+                    whyNot = mounts.whyNot;
+                    return;
+                }
+                if (!test.mountOwn()) {
+                    whyNot = "it cannot mount what the case needs";
                     return;
                 }
             }
-            test.reach();
-            ListTree(folder, readAhead);
-            direct = ListDirectly(folder);
+            // The readers set on the folder by a listing of its parent.
+            std::thread([&] {
+                if (test.readersReach) {
+                    test.readersReach();
+                }
+                LetTimesSettle();
+                ListNames(folder.substr(0, folder.rfind(L'\\')));
+                ASSERT_TRUE(WaitUntil([] { return !posix::GetReadAheadState().isBusy; }));
+                asRead = WithoutAccessTimes(ListDirectly(folder));
+            }).join();
+            if (test.meanwhile) {
+                test.meanwhile();
+            }
+            std::thread([&] {
+                if (test.hasMountsOfItsOwn) {
+                    if (const PrivateMounts mounts = MakeMountsPrivate(); !mounts.isMade) {
+                        whyNot = mounts.whyNot;
+                        return;
+                    }
+                }
+                if (test.reach) {
+                    test.reach();
+                }
+                ListTree(folder, readAhead);
+                direct = ListDirectly(folder);
+            }).join();
+            served.reset();
         }).join();
-        if (test.hasMountsOfItsOwn && !mounts.isMade) {
-            std::cerr << "Skipped where the thread cannot have mounts of its own: " << test.name
-                      << ": " << mounts.whyNot << "\n";
+        if (!whyNot.empty()) {
+            std::cerr << "Skipped where this system cannot: " << test.name << ": " << whyNot
+                      << "\n";
             continue;
         }
         EXPECT_EQ(WithoutAccessTimes(readAhead), WithoutAccessTimes(direct));
@@ -963,6 +1067,46 @@ TEST_F(ReadAhead, AReaderStopsBetweenEntriesOnceTheWalkHasReadItsFolderItself)
     EXPECT_LE(g_describedByReaders - described, 1);
 }
 
+// A folder mounted on after a reader has looked at it, and before the reader opens it. A reader
+// that read the new file system would keep it busy.
+TEST_F(ReadAhead, AFileSystemMountedWhileAReaderIsAboutToOpenItsFolderCanBeUnmounted)
+{
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "Only root can mount";
+    }
+    const fs::path mountPoint = m_root / "x";
+    fs::create_directory(mountPoint);
+    std::string whyNot;
+    std::thread([&] {
+        // Mounts of its own, which the readers that it starts share.
+        if (const PrivateMounts mounts = MakeMountsPrivate(); !mounts.isMade) {
+            whyNot = mounts.whyNot;
+            return;
+        }
+        g_areOpensHeld = true;
+        ListTheRoot();
+        ASSERT_TRUE(WaitUntil([] { return g_heldOpens > 0; }));
+        ASSERT_EQ(mount("none", mountPoint.c_str(), "tmpfs", 0, nullptr), 0);
+        std::ofstream(mountPoint / "file");
+        // Amid the file system's entries, a reader would be held.
+        g_isOnlyDescribingHeld = true;
+        g_areReadersHeld = true;
+        g_areOpensHeld = false;
+        ASSERT_TRUE(WaitUntil([] {
+            return g_heldOpens == 0 && (g_heldReaders > 0 || !posix::GetReadAheadState().isBusy);
+        }));
+        const int unmounted = umount(mountPoint.c_str());
+        EXPECT_EQ(unmounted, 0) << std::strerror(errno);
+        g_areReadersHeld = false;
+        if (unmounted != 0) {
+            umount2(mountPoint.c_str(), MNT_DETACH);
+        }
+    }).join();
+    if (!whyNot.empty()) {
+        GTEST_SKIP() << whyNot;
+    }
+}
+
 TEST_F(ReadAhead, AnOpenThatFindsTheTableFullWhileReadersHoldDescriptorsGetsOneOfTheirs)
 {
     struct Case {
@@ -971,6 +1115,9 @@ TEST_F(ReadAhead, AnOpenThatFindsTheTableFullWhileReadersHoldDescriptorsGetsOneO
         int files;
         std::chrono::milliseconds letGoAfter;  ///< The readers, once the table is full.
         std::chrono::milliseconds callerHeld;  ///< After its open fails.
+        /// Whether the caller's open begins before the readers take their descriptors, so that it
+        /// sees none held before its call, nor after.
+        bool isBegunFirst = false;
     };
     const Case cases[] = {
         // The readers go on while the open waits for them, and give way at their next entry.
@@ -979,14 +1126,19 @@ TEST_F(ReadAhead, AnOpenThatFindsTheTableFullWhileReadersHoldDescriptorsGetsOneO
         // They end their folders before the caller looks whether they hold any.
         {"readers that let go before the caller looks", std::chrono::milliseconds(2), 8,
          std::chrono::milliseconds(0), std::chrono::milliseconds(30)},
+        // What they took and gave back meanwhile is all that tells them from no readers at all.
+        {"readers that took theirs and let go while the caller opened",
+         std::chrono::milliseconds(2), 8, std::chrono::milliseconds(0),
+         std::chrono::milliseconds(30), true},
     };
-    constexpr unsigned kFolders = 3;
+    // One for each reader: once it has read its own, it has no other to open.
+    const unsigned folders = posix::GetReadAheadState().mostReaders;
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
         ASSERT_TRUE(WaitUntil(IsAtRest));
         RemoveNativeTree(m_root);
         fs::create_directory(m_root);
-        for (unsigned folder = 0; folder < kFolders; ++folder) {
+        for (unsigned folder = 0; folder < folders; ++folder) {
             fs::create_directory(m_root / std::to_string(folder));
             for (int i = 0; i < test.files; ++i) {
                 std::ofstream(m_root / std::to_string(folder) / std::to_string(i));
@@ -998,10 +1150,22 @@ TEST_F(ReadAhead, AnOpenThatFindsTheTableFullWhileReadersHoldDescriptorsGetsOneO
         g_isOnlyDescribingHeld = true;
         g_areReadersWatched = true;
         g_areReadersHeld = true;
+        const auto open = [&] {
+            const FileHandle file(CreateFileW(m_tree.Path(L"0\\0").c_str(), GENERIC_READ, 0,
+                                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                                              nullptr));
+            return file ? DWORD{ERROR_SUCCESS} : GetLastError();
+        };
+        std::future<DWORD> begunFirst;
+        if (test.isBegunFirst) {
+            begunFirst = std::async(std::launch::async, [&] {
+                g_openerHeld = std::this_thread::get_id();
+                return open();
+            });
+            ASSERT_TRUE(WaitUntil([] { return g_isOpenerHeld.load(); }));
+        }
         ListTheRoot();
-        const int readers =
-            static_cast<int>(std::min(kFolders, posix::GetReadAheadState().mostReaders));
-        ASSERT_TRUE(WaitUntil([&] { return g_heldReaders == readers; }));
+        ASSERT_TRUE(WaitUntil([&] { return g_heldReaders == static_cast<int>(folders); }));
         rlimit limit{};
         ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &limit), 0);
         rlimit few = limit;
@@ -1017,9 +1181,8 @@ TEST_F(ReadAhead, AnOpenThatFindsTheTableFullWhileReadersHoldDescriptorsGetsOneO
             std::this_thread::sleep_for(test.letGoAfter);
             g_areReadersHeld = false;
         });
-        const FileHandle file(CreateFileW(m_tree.Path(L"0\\0").c_str(), GENERIC_READ, 0, nullptr,
-                                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-        const DWORD error = GetLastError();
+        g_openerHeld = std::thread::id();
+        const DWORD error = test.isBegunFirst ? begunFirst.get() : open();
         letGo.join();
         for (const int copy : copies) {
             close(copy);
@@ -1027,7 +1190,7 @@ TEST_F(ReadAhead, AnOpenThatFindsTheTableFullWhileReadersHoldDescriptorsGetsOneO
         setrlimit(RLIMIT_NOFILE, &limit);
         g_callerHeldAfterFullTable = std::chrono::milliseconds(0);
         ASSERT_EQ(filled, EMFILE);
-        EXPECT_TRUE(file) << error;
+        EXPECT_EQ(error, ERROR_SUCCESS);
     }
 }
 
@@ -1091,8 +1254,8 @@ TEST_F(ReadAhead, WhatIsHeldAheadOfTheWalkStaysWithinItsBudget)
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
     GTEST_SKIP() << "The sanitizers' allocators do not count what the program holds";
 #endif
-    // Twice what the read-ahead may hold, for the readers' own blocks.
-    constexpr std::size_t kMostMore = std::size_t{8} << 20;
+    // What the read-ahead may hold, 4 MiB, and 1.5 MiB for the readers' own blocks.
+    constexpr std::size_t kMostMore = std::size_t{11} << 19;
     const std::string name(NAME_MAX, 'n');
     const std::wstring windowsName = L'\\' + std::wstring(name.begin(), name.end());
     struct Case {
@@ -1101,6 +1264,16 @@ TEST_F(ReadAhead, WhatIsHeldAheadOfTheWalkStaysWithinItsBudget)
         std::vector<std::wstring> folders;  ///< That the walk lists, in its order.
     };
     constexpr int kLevels = 1500;
+    constexpr int kSubFolders = 10000;
+    // Of a length at which the list of `kSubFolders` of them takes most of the budget, and their
+    // places in the plan more than all of it.
+    const std::string mediumName(60, 'm');
+    // Each listing of the root begins a plan anew, as one search after another would, and holds
+    // the list of its sub-folders for a moment only.
+    constexpr int kListings = 4;
+    std::vector<std::wstring> rootAgain(kListings, m_tree.Root());
+    rootAgain.push_back(m_tree.Path(std::to_wstring(kSubFolders) +
+                                    std::wstring(mediumName.begin(), mediumName.end())));
     std::vector<std::wstring> chain = {m_tree.Root()};
     for (int level = 0; level < kLevels; ++level) {
         chain.push_back(chain.back() + windowsName);
@@ -1123,11 +1296,19 @@ TEST_F(ReadAhead, WhatIsHeldAheadOfTheWalkStaysWithinItsBudget)
          [&] {
              fs::create_directory(m_root / "a");
              fs::create_directory(m_root / "wide");
-             for (int i = 0; i < 10000; ++i) {
+             for (int i = 0; i < kSubFolders; ++i) {
                  fs::create_directory(m_root / "wide" / (std::to_string(i) + name.substr(8)));
              }
          },
          {m_tree.Root(), m_tree.Path(L"a"), m_tree.Path(L"wide")}},
+        // The walk lists the sub-folders of the root, and holds that list while it queues them.
+        {"a folder of many sub-folders, listed again and again",
+         [&] {
+             for (int i = 0; i < kSubFolders; ++i) {
+                 fs::create_directory(m_root / (std::to_string(kSubFolders + i) + mediumName));
+             }
+         },
+         rootAgain},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
