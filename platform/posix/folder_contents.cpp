@@ -48,7 +48,7 @@ bool CFolderContents::Describe(std::size_t entry, WIN32_FILE_ATTRIBUTE_DATA& dat
 {
     if (m_isDescribed && IsFresh() && m_described[entry].dwFileAttributes != kDescribedOnDelivery) {
         data = m_described[entry];
-        return data.dwFileAttributes != INVALID_FILE_ATTRIBUTES;
+        return true;
     }
     return DescribeNow(m_names.Entries()[entry], data) != ENOENT;
 }
@@ -61,12 +61,12 @@ bool CFolderContents::DescribeAll(const ShouldStop& shouldStop)
         if (shouldStop(size)) {
             return false;
         }
-        const int error = DescribeNow(m_names.Entries()[i], m_described[i]);
-        if (error == ENOENT) {
-            m_described[i].dwFileAttributes = INVALID_FILE_ATTRIBUTES;
-        } else if (error != 0) {
+        // An entry that seems gone may be one hidden from this thread alone; one that has gone
+        // has moved the folder's times, and the listing would not be taken anyway.
+        if (DescribeNow(m_names.Entries()[i], m_described[i]) != 0) {
             return false;
-        } else if ((m_described[i].dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+        }
+        if ((m_described[i].dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
             m_described[i].dwFileAttributes = kDescribedOnDelivery;
         }
     }

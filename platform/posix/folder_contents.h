@@ -30,9 +30,9 @@ public:
     bool Describe(std::size_t entry, WIN32_FILE_ATTRIBUTE_DATA& data) const;
 
     /// Describes every entry now, and closes the folder. False when `shouldStop` broke it off
-    /// between two entries, or when an entry could not be described for a reason other than its
-    /// being gone: a caller with other rights could have described it. A link is left to be
-    /// described when it is delivered, for what it leads to depends on who follows it.
+    /// between two entries, or when an entry could not be described, even as gone: a caller with
+    /// other rights could have described it. A link is left to be described when it is delivered,
+    /// for what it leads to depends on who follows it.
     bool DescribeAll(const ShouldStop& shouldStop);
 
     /// Hands contents described by `DescribeAll` to the caller that has opened the same folder as
@@ -53,7 +53,7 @@ private:
 
     CDescriptor m_folder;
     CFolderNames m_names;
-    /// After `DescribeAll`, one for each entry. One that is left out has `INVALID_FILE_ATTRIBUTES`.
+    /// After `DescribeAll`, one for each entry.
     std::vector<WIN32_FILE_ATTRIBUTE_DATA> m_described;
     bool m_isDescribed = false;
     Time m_freshUntil;

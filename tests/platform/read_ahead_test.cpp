@@ -892,6 +892,17 @@ TEST_F(ReadAhead, AListingGoesOnlyWhereTheCallersOwnCallsReach)
         // An entry that only root, which mounted it, may describe.
         {"readers with fewer rights", [&] { fs::create_directories(m_root / "d/e"); }, L"d",
          nullptr, nullptr, [&] { return serve(m_root / "d/e", false); }, becomeNobodyWholly},
+        // Of the first process, which the readers may not see: to them the folder seems gone.
+        {"an entry hidden from the readers",
+         [&] { fs::create_directories(m_root / "d/e"), fs::create_directory(m_root / "p"); }, L"d",
+         nullptr, nullptr,
+         [&] {
+             const std::string processes = (m_root / "p").native();
+             return mount("proc", processes.c_str(), "proc", 0, "hidepid=invisible") == 0 &&
+                    mount((processes + "/1/ns").c_str(), (m_root / "d/e").c_str(), nullptr, MS_BIND,
+                          nullptr) == 0;
+         },
+         becomeNobodyWholly},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
