@@ -152,12 +152,12 @@ using Place = std::vector<std::uint32_t>;
 /// described, would list what a reader listed. The folder's birth tells it from a later one that
 /// has the same number.
 struct OpenedFolder {
-    enum Time { kBorn, kChanged, kWritten };
+    enum Stamp { kBorn, kChanged, kWritten, kStamps };
 
     FolderIdentity identity;
     std::uint64_t mount = 0;
-    std::array<std::int64_t, 3> seconds{};  ///< By `Time`.
-    std::array<std::uint32_t, 3> nanoseconds{};
+    std::array<std::int64_t, kStamps> seconds{};  ///< By `Stamp`.
+    std::array<std::uint32_t, kStamps> nanoseconds{};
     bool operator==(const OpenedFolder&) const = default;
 };
 
@@ -187,13 +187,19 @@ std::optional<OpenedFolder> IdentifyOpenFolder(int folder, bool isReader)
                         {born.tv_nsec, status.stx_ctime.tv_nsec, status.stx_mtime.tv_nsec}};
 }
 
+/// Of a time in seconds and nanoseconds, wider than any that a file system may hold.
+__int128 InNanoseconds(std::int64_t seconds, std::int64_t nanoseconds)
+{
+    return __int128{seconds} * kNanosecondsPerSecond + nanoseconds;
+}
+
 /// Now, by the clock that the kernel stamps a change from: its coarse clock, or a finer one that is
 /// never behind it.
 __int128 KernelNow()
 {
     timespec now{};
     clock_gettime(CLOCK_REALTIME_COARSE, &now);
-    return __int128{now.tv_sec} * kNanosecondsPerSecond + now.tv_nsec;
+    return InNanoseconds(now.tv_sec, now.tv_nsec);
 }
 
 /// Whether a change made to `folder` from `moment` on, by the kernel's clock, would move its times:
@@ -204,19 +210,18 @@ __int128 KernelNow()
 /// reader saw, and a caller would be given names that the folder no longer holds.
 bool AreTimesTelling(const OpenedFolder& folder, __int128 moment)
 {
-    static const std::int64_t tick = [] {
+    static const __int128 tick = [] {
         timespec resolution{};
         clock_getres(CLOCK_REALTIME_COARSE, &resolution);
-        return resolution.tv_sec * kNanosecondsPerSecond + resolution.tv_nsec;
+        return InNanoseconds(resolution.tv_sec, resolution.tv_nsec);
     }();
-    using enum OpenedFolder::Time;
+    using enum OpenedFolder::Stamp;
     const bool isWholeSeconds =
         folder.nanoseconds[kChanged] == 0 && folder.nanoseconds[kWritten] == 0;
-    const std::int64_t resolution = isWholeSeconds ? kNanosecondsPerSecond : tick;
-    return std::ranges::all_of(std::array{kChanged, kWritten}, [&](OpenedFolder::Time time) {
-        const __int128 at =
-            __int128{folder.seconds[time]} * kNanosecondsPerSecond + folder.nanoseconds[time];
-        return at + resolution < moment;
+    const __int128 resolution = isWholeSeconds ? InNanoseconds(1, 0) : tick;
+    return std::ranges::all_of(std::array{kChanged, kWritten}, [&](OpenedFolder::Stamp stamp) {
+        return InNanoseconds(folder.seconds[stamp], folder.nanoseconds[stamp]) + resolution <
+               moment;
     });
 }
 

@@ -131,31 +131,61 @@ bool IsPlainFolder(const WIN32_FIND_DATAW& entry)
     return kinds == FILE_ATTRIBUTE_DIRECTORY && name != L"." && name != L"..";
 }
 
-/// Lists each folder with every field of every entry and the error that ends it, from `folder` down
-/// in the walk's order. `afterFirst` runs once `folder` itself is listed.
-void ListTree(const std::wstring& folder, Tree& tree,
-              const std::function<void()>& afterFirst = nullptr)
+/// What `list` gives with nothing read ahead: the layer reads nothing ahead while a fault hook is
+/// installed, and this one lets every call pass.
+template <typename List>
+auto Directly(const List& list)
 {
-    std::vector<std::wstring>& fields =
-        tree.emplace_back(folder, std::vector<std::wstring>()).second;
+    posix::SetFaultHook([](std::string_view) { return 0; });
+    auto listed = list();
+    posix::SetFaultHook(nullptr);
+    return listed;
+}
+
+/// Lists each folder from `folder` down in the walk's order: `begin` is told of each folder, and
+/// `entry` of each entry in it, until the error that ends its listing, which `end` is given.
+/// `afterFirst` runs once `folder` itself is listed.
+struct TreeVisitor {
+    std::function<void(const std::wstring& folder)> begin;
+    std::function<void(const WIN32_FIND_DATAW& found)> entry;
+    std::function<void(DWORD error)> end;
+};
+
+void VisitTree(const std::wstring& folder, const TreeVisitor& visitor,
+               const std::function<void()>& afterFirst = nullptr)
+{
+    visitor.begin(folder);
     std::vector<std::wstring> subFolders;
     WIN32_FIND_DATAW found;
     const FindHandle find(FindFirstFileExW((folder + L"\\*.*").c_str(), FindExInfoBasic, &found,
                                            FindExSearchNameMatch, nullptr, 0));
     for (bool more = bool(find); more; more = FindNextFileW(find.Get(), &found)) {
-        fields.push_back(Fields(found));
+        visitor.entry(found);
         if (IsPlainFolder(found)) {
             subFolders.emplace_back(found.cFileName);
         }
     }
-    fields.push_back(L"ends with " + std::to_wstring(GetLastError()));
+    visitor.end(GetLastError());
     if (afterFirst) {
         afterFirst();
     }
     std::ranges::sort(subFolders, [](auto& a, auto& b) { return CompareNoCase(a, b) < 0; });
     for (const std::wstring& subFolder : subFolders) {
-        ListTree(folder + L'\\' + subFolder, tree);
+        VisitTree(folder + L'\\' + subFolder, visitor);
     }
+}
+
+/// Lists each folder with every field of every entry and the error that ends it, from `folder` down
+/// in the walk's order. `afterFirst` runs once `folder` itself is listed.
+void ListTree(const std::wstring& folder, Tree& tree,
+              const std::function<void()>& afterFirst = nullptr)
+{
+    const TreeVisitor visitor = {
+        [&](const std::wstring& listed) { tree.emplace_back(listed, std::vector<std::wstring>()); },
+        [&](const WIN32_FIND_DATAW& found) { tree.back().second.push_back(Fields(found)); },
+        [&](DWORD error) { tree.back().second.push_back(L"ends with " + std::to_wstring(error)); },
+    };
+    VisitTree(folder, visitor, afterFirst);
 }
 
 /// The number of entries in each folder, from `folder` down in the walk's order, as a forked child
@@ -164,24 +194,12 @@ void ListTree(const std::wstring& folder, Tree& tree,
 /// error counts none.
 void CountTree(const std::wstring& folder, std::vector<std::size_t>& counts)
 {
-    std::size_t& count = counts.emplace_back(0);
-    std::vector<std::wstring> subFolders;
-    WIN32_FIND_DATAW found;
-    const FindHandle find(FindFirstFileExW((folder + L"\\*.*").c_str(), FindExInfoBasic, &found,
-                                           FindExSearchNameMatch, nullptr, 0));
-    for (bool more = bool(find); more; more = FindNextFileW(find.Get(), &found)) {
-        ++count;
-        if (IsPlainFolder(found)) {
-            subFolders.emplace_back(found.cFileName);
-        }
-    }
-    if (GetLastError() != ERROR_NO_MORE_FILES) {
-        count = 0;
-    }
-    std::ranges::sort(subFolders, [](auto& a, auto& b) { return CompareNoCase(a, b) < 0; });
-    for (const std::wstring& subFolder : subFolders) {
-        CountTree(folder + L'\\' + subFolder, counts);
-    }
+    const TreeVisitor visitor = {
+        [&](const std::wstring&) { counts.push_back(0); },
+        [&](const WIN32_FIND_DATAW&) { ++counts.back(); },
+        [&](DWORD error) { counts.back() = error == ERROR_NO_MORE_FILES ? counts.back() : 0; },
+    };
+    VisitTree(folder, visitor);
 }
 
 /// The listings without the access times, which a listing itself may change.
@@ -340,6 +358,21 @@ int RecordCall(std::string_view call)
     return 0;
 }
 
+/// Runs `work` on a thread of its own, with mounts of its own, which the readers that it starts
+/// share. Gives why not, where the thread cannot have them.
+std::string OnThreadWithMountsOfItsOwn(const std::function<void()>& work)
+{
+    std::string whyNot;
+    std::thread([&] {
+        if (const PrivateMounts mounts = MakeMountsPrivate(); !mounts.isMade) {
+            whyNot = mounts.whyNot;
+            return;
+        }
+        work();
+    }).join();
+    return whyNot;
+}
+
 class ReadAhead : public testing::Test {
 protected:
     void SetUp() override
@@ -409,11 +442,11 @@ protected:
 
     static Tree ListDirectly(const std::wstring& root)
     {
-        posix::SetFaultHook([](std::string_view) { return 0; });
-        Tree tree;
-        ListTree(root, tree);
-        posix::SetFaultHook(nullptr);
-        return tree;
+        return Directly([&] {
+            Tree tree;
+            ListTree(root, tree);
+            return tree;
+        });
     }
 
     const CTempTree m_tree;
@@ -1087,18 +1120,14 @@ TEST_F(ReadAhead, AFileSystemMountedWhileAReaderIsAboutToOpenItsFolderCanBeUnmou
     }
     const fs::path mountPoint = m_root / "x";
     fs::create_directory(mountPoint);
-    std::string whyNot;
-    std::thread([&] {
-        // Mounts of its own, which the readers that it starts share.
-        if (const PrivateMounts mounts = MakeMountsPrivate(); !mounts.isMade) {
-            whyNot = mounts.whyNot;
-            return;
-        }
+    const std::string whyNot = OnThreadWithMountsOfItsOwn([&] {
         g_areOpensHeld = true;
         ListTheRoot();
         ASSERT_TRUE(WaitUntil([] { return g_heldOpens > 0; }));
         ASSERT_EQ(mount("none", mountPoint.c_str(), "tmpfs", 0, nullptr), 0);
         std::ofstream(mountPoint / "file");
+        // Or the reader would leave the new file system, changed a moment ago, for that alone.
+        LetTimesSettle();
         // Amid the file system's entries, a reader would be held.
         g_isOnlyDescribingHeld = true;
         g_areReadersHeld = true;
@@ -1112,7 +1141,7 @@ TEST_F(ReadAhead, AFileSystemMountedWhileAReaderIsAboutToOpenItsFolderCanBeUnmou
         if (unmounted != 0) {
             umount2(mountPoint.c_str(), MNT_DETACH);
         }
-    }).join();
+    });
     if (!whyNot.empty()) {
         GTEST_SKIP() << whyNot;
     }
@@ -1334,9 +1363,7 @@ TEST_F(ReadAhead, WhatIsHeldAheadOfTheWalkStaysWithinItsBudget)
                 ASSERT_TRUE(WaitUntil([] { return !posix::GetReadAheadState().isBusy; }));
             }
         };
-        posix::SetFaultHook([](std::string_view) { return 0; });
-        const std::size_t direct = PeakWhile(list);
-        posix::SetFaultHook(nullptr);
+        const std::size_t direct = Directly([&] { return PeakWhile(list); });
         ASSERT_TRUE(WaitUntil(IsAtRest));
         const std::size_t takenBefore = posix::GetReadAheadState().taken;
         const std::size_t readAhead = PeakWhile(list);
@@ -1348,10 +1375,7 @@ TEST_F(ReadAhead, WhatIsHeldAheadOfTheWalkStaysWithinItsBudget)
 /// The names in a direct listing of `folder`.
 std::vector<std::wstring> ListNamesDirectly(const std::wstring& folder)
 {
-    posix::SetFaultHook([](std::string_view) { return 0; });
-    std::vector<std::wstring> names = ListNames(folder);
-    posix::SetFaultHook(nullptr);
-    return names;
+    return Directly([&] { return ListNames(folder); });
 }
 
 /// Runs `work` on a thread of its own, in a mount namespace of its own, which the readers that it
@@ -1362,11 +1386,7 @@ std::string OnMountOfItsOwn(const fs::path& root, const std::string& mount,
                             const std::function<void(const fs::path& mounted)>& work)
 {
     std::string whyNot;
-    std::thread([&] {
-        if (const PrivateMounts mounts = MakeMountsPrivate(); !mounts.isMade) {
-            whyNot = mounts.whyNot;
-            return;
-        }
+    const std::string noMounts = OnThreadWithMountsOfItsOwn([&] {
         const fs::path mounted = root / "mounted";
         fs::create_directory(mounted);
         const std::string command = "{ PATH=$PATH:/usr/sbin:/sbin; mounted='" + mounted.native() +
@@ -1378,8 +1398,8 @@ std::string OnMountOfItsOwn(const fs::path& root, const std::string& mount,
         }
         work(mounted);
         umount2(mounted.c_str(), MNT_DETACH);
-    }).join();
-    return whyNot;
+    });
+    return noMounts.empty() ? whyNot : noMounts;
 }
 
 /// An ext4 file system, made with `options`, on a loop device.
@@ -1453,9 +1473,7 @@ TEST_F(ReadAhead, AChangeInTheTickOfTheLastShowsWhereTheKernelStampsCoarseTicks)
 {
     {
         SCOPED_TRACE("times that resolve a tick, and a coarse clock that is up to date");
-        timespec tick{};
-        ASSERT_EQ(clock_getres(CLOCK_REALTIME_COARSE, &tick), 0);
-        g_grain = std::chrono::seconds(tick.tv_sec) + std::chrono::nanoseconds(tick.tv_nsec);
+        g_grain = CoarseTick();
         g_isCoarseClockUpToDate = true;
         ExpectEachChangeSinceTheReadingToShow(m_root / "kept", MakeFile);
         g_isCoarseClockUpToDate = false;
@@ -1530,7 +1548,9 @@ public:
                     sizeof policy.master_key_identifier);
         const int opened = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
         const bool isEncrypted = ioctl(opened, FS_IOC_SET_ENCRYPTION_POLICY, &policy) == 0;
+        const int error = errno;
         close(opened);
+        errno = error;
         return isEncrypted;
     }
 
@@ -1544,6 +1564,7 @@ private:
 // folder's times.
 TEST_F(ReadAhead, NoListingOfAnEncryptedFolderIsTaken)
 {
+    static constexpr const char* kFiles[] = {"salaries.txt", "secret-plan.txt"};
     const std::string whyNot =
         OnMountOfItsOwn(m_root, Ext4("-O encrypt"), [&](const fs::path& mounted) {
             CEncryptionKey key(mounted);
@@ -1552,11 +1573,10 @@ TEST_F(ReadAhead, NoListingOfAnEncryptedFolderIsTaken)
             if (!key.IsPresent() || !key.Encrypt(secret)) {
                 GTEST_SKIP() << "The kernel encrypts no folder here: " << std::strerror(errno);
             }
-            for (const char* name : {"salaries.txt", "secret-plan.txt"}) {
+            for (const char* name : kFiles) {
                 std::ofstream(secret / name);
             }
-            // Long enough ago for its times to show any change.
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            LetTimesSettle();
             for (const bool isPresentWhenRead : {true, false}) {
                 SCOPED_TRACE(isPresentWhenRead ? "the key removed" : "the key added");
                 ASSERT_TRUE(WaitUntil(IsAtRest));
@@ -1566,7 +1586,7 @@ TEST_F(ReadAhead, NoListingOfAnEncryptedFolderIsTaken)
                 const std::wstring folder = ToWindowsPath(secret.native());
                 const std::vector<std::wstring> names = ListNames(folder);
                 EXPECT_EQ(names, ListNamesDirectly(folder));
-                EXPECT_EQ(names.size(), 4U);
+                EXPECT_EQ(names.size(), std::size(kFiles) + 2) << "and the folder's own two";
             }
         });
     if (!whyNot.empty()) {

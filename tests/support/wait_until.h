@@ -21,6 +21,14 @@ inline bool WaitUntil(const std::function<bool()>& isDone)
     return true;
 }
 
+/// A tick of the kernel's coarse clock.
+inline std::chrono::nanoseconds CoarseTick()
+{
+    timespec tick{};
+    clock_getres(CLOCK_REALTIME_COARSE, &tick);
+    return std::chrono::seconds(tick.tv_sec) + std::chrono::nanoseconds(tick.tv_nsec);
+}
+
 /// Waits until every change made until now is older, by the kernel's coarse clock, than a tick of
 /// that clock: the read-ahead reads only folders whose times would show a change made after it
 /// read them.
@@ -31,10 +39,7 @@ inline void LetTimesSettle()
         clock_gettime(clock, &time);
         return std::chrono::seconds(time.tv_sec) + std::chrono::nanoseconds(time.tv_nsec);
     };
-    timespec tick{};
-    clock_getres(CLOCK_REALTIME_COARSE, &tick);
-    const auto settled = read(CLOCK_REALTIME) + std::chrono::seconds(tick.tv_sec) +
-                         std::chrono::nanoseconds(tick.tv_nsec);
+    const auto settled = read(CLOCK_REALTIME) + CoarseTick();
     while (read(CLOCK_REALTIME_COARSE) <= settled) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
