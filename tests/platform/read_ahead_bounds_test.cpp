@@ -285,9 +285,11 @@ TEST_F(ReadAheadBounds, ASearchFindsWhatItsOwnThreadReaches)
          m_tree.Path(L"pub\\d1"),
          {}},
     };
+    std::vector<std::string> skipped;
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
         if (test.needsRoot && geteuid() != 0) {
+            skipped.emplace_back(test.name);
             continue;
         }
         ASSERT_TRUE(WaitUntil(IsAtRest));
@@ -313,11 +315,14 @@ TEST_F(ReadAheadBounds, ASearchFindsWhatItsOwnThreadReaches)
         }).join();
         fs::current_path(current);
         if (!isReached) {
-            std::cerr << "Skipped where this system cannot: " << test.name << "\n";
+            skipped.emplace_back(test.name);
             continue;
         }
         EXPECT_EQ(result, S_OK);
         EXPECT_EQ(host.ResultPaths(), test.found);
+    }
+    if (!skipped.empty()) {
+        GTEST_SKIP() << "Cases that this system cannot make: " << testing::PrintToString(skipped);
     }
 }
 

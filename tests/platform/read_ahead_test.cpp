@@ -937,6 +937,7 @@ TEST_F(ReadAhead, AListingGoesOnlyWhereTheCallersOwnCallsReach)
          },
          becomeNobodyWholly},
     };
+    std::vector<std::string> skipped;
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
         ASSERT_TRUE(WaitUntil(IsAtRest));
@@ -989,13 +990,15 @@ TEST_F(ReadAhead, AListingGoesOnlyWhereTheCallersOwnCallsReach)
             served.reset();
         }).join();
         if (!whyNot.empty()) {
-            std::cerr << "Skipped where this system cannot: " << test.name << ": " << whyNot
-                      << "\n";
+            skipped.push_back(test.name + (": " + whyNot));
             continue;
         }
         EXPECT_EQ(WithoutAccessTimes(readAhead), WithoutAccessTimes(direct));
         // What the thread reaches is not what the readers read.
         EXPECT_NE(WithoutAccessTimes(direct), asRead);
+    }
+    if (!skipped.empty()) {
+        GTEST_SKIP() << "Cases that this system cannot make: " << testing::PrintToString(skipped);
     }
 }
 
