@@ -50,9 +50,12 @@ install_missing() {
     if ((EUID != 0)); then
         local by_hand="run as root, then try again: apt-get install ${missing[*]}"
         command -v sudo >/dev/null || fail "$by_hand"
-        # Asks for the password at most once, on the terminal if there is one: the calls below then
-        # need none.
-        quietly sudo --validate || fail "cannot become root through sudo here; $by_hand"
+        # Asks for the password at most once, on the terminal if there is one, and not at all of a
+        # user who may make the two calls below without it.
+        if ! { sudo --non-interactive apt-get --version && sudo --non-interactive env true; } \
+            >/dev/null 2>&1; then
+            quietly sudo --validate || fail "cannot become root through sudo here; $by_hand"
+        fi
         as_root=(sudo)
     fi
     quietly "${as_root[@]}" apt-get update -qq || say "going on with the package lists at hand"
