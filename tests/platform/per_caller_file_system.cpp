@@ -75,8 +75,8 @@ std::uint64_t LookUp(std::uint64_t folder, std::string_view name)
 }
 
 /// The entries from `offset` on, as many as fit in `size` bytes.
-std::vector<char> ReadFolder(std::uint64_t folder, std::uint32_t uid, std::uint64_t offset,
-                             std::uint32_t size)
+std::vector<char> ListServedFolder(std::uint64_t folder, std::uint32_t uid, std::uint64_t offset,
+                                   std::uint32_t size)
 {
     std::vector<char> reply;
     const std::vector<Entry> entries = List(folder, uid);
@@ -149,7 +149,8 @@ void Answer(int device, const fuse_in_header& in, const char* arguments)
     case FUSE_READDIR: {
         fuse_read_in read{};
         std::memcpy(&read, arguments, sizeof read);
-        const std::vector<char> entries = ReadFolder(in.nodeid, in.uid, read.offset, read.size);
+        const std::vector<char> entries =
+            ListServedFolder(in.nodeid, in.uid, read.offset, read.size);
         return Reply(device, in.unique, 0, entries.data(), entries.size());
     }
     case FUSE_RELEASEDIR:
