@@ -163,8 +163,7 @@ struct OpenedFolder {
 
 /// Of `folder`, an open folder, by its "." entry: as only a thread may that may look up the
 /// folder's entries. None for a reader, of what it leaves to the walk: a mount point, and an
-/// encrypted folder, whose names depend on whether its key is present, which moves none of its
-/// times.
+/// encrypted folder.
 std::optional<OpenedFolder> IdentifyOpenFolder(int folder, bool isReader)
 {
     constexpr auto kLeftToTheWalk = STATX_ATTR_MOUNT_ROOT | STATX_ATTR_ENCRYPTED;

@@ -137,13 +137,14 @@ TEST_F(ReadAheadBounds, ASearchWithFewDescriptorsLeftFindsEveryFile)
     // A little above the usual limit, where the hard limit allows, with all but a few descriptors
     // taken. Readers run from the usual limit up.
     constexpr rlim_t kUsualLimit = 1024;
+    constexpr rlim_t kAboveTheUsualLimit = 1100;
     rlimit hard{};
     ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &hard), 0);
     if (hard.rlim_max < kUsualLimit) {
         GTEST_SKIP() << "Readers need a limit of " << kUsualLimit
                      << " open files, above this hard limit of " << hard.rlim_max;
     }
-    const rlim_t limit = std::min<rlim_t>(1100, hard.rlim_max);
+    const rlim_t limit = std::min(kAboveTheUsualLimit, hard.rlim_max);
     struct Case {
         const char* name;
         SearchType type;

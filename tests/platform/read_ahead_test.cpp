@@ -864,7 +864,7 @@ TEST_F(ReadAhead, AListingGoesOnlyWhereTheCallersOwnCallsReach)
         const char* name;
         std::function<void()> make;
         const wchar_t* folder;
-        std::function<void()> reach;                ///< On the thread alone.
+        std::function<void()> reach = nullptr;      ///< On the thread alone.
         std::function<void()> meanwhile = nullptr;  ///< Once the readers have read the folder.
         /// On a thread with mounts of its own, which the readers and the thread share; false where
         /// this system cannot mount them.
@@ -911,31 +911,45 @@ TEST_F(ReadAhead, AListingGoesOnlyWhereTheCallersOwnCallsReach)
          },
          L"pub", becomeNobody},
         // The entry is older than what is mounted over it.
-        {"mounts of its own, one over an entry",
-         [&] {
-             fs::create_directories(m_root / "d/e");
-             const timespec times[] = {{time(nullptr) - 3600, 0}, {time(nullptr) - 3600, 0}};
-             ASSERT_EQ(utimensat(AT_FDCWD, (m_root / "d/e").c_str(), times, 0), 0);
-         },
-         L"d", [&] { ASSERT_EQ(mount("none", (m_root / "d/e").c_str(), "tmpfs", 0, nullptr), 0); },
-         nullptr, nullptr, nullptr, true},
+        {.name = "mounts of its own, one over an entry",
+         .make =
+             [&] {
+                 fs::create_directories(m_root / "d/e");
+                 const timespec times[] = {{time(nullptr) - 3600, 0}, {time(nullptr) - 3600, 0}};
+                 ASSERT_EQ(utimensat(AT_FDCWD, (m_root / "d/e").c_str(), times, 0), 0);
+             },
+         .folder = L"d",
+         .reach =
+             [&] { ASSERT_EQ(mount("none", (m_root / "d/e").c_str(), "tmpfs", 0, nullptr), 0); },
+         .hasMountsOfItsOwn = true},
         // Which names the file for whoever lists it.
-        {"a user-space file system", [&] { fs::create_directory(m_root / "fuse"); }, L"fuse\\sub",
-         becomeNobody, nullptr, [&] { return serve(m_root / "fuse", true); }},
+        {.name = "a user-space file system",
+         .make = [&] { fs::create_directory(m_root / "fuse"); },
+         .folder = L"fuse\\sub",
+         .reach = becomeNobody,
+         .mountOwn = [&] { return serve(m_root / "fuse", true); }},
         // An entry that only root, which mounted it, may describe.
-        {"readers with fewer rights", [&] { fs::create_directories(m_root / "d/e"); }, L"d",
-         nullptr, nullptr, [&] { return serve(m_root / "d/e", false); }, becomeNobodyWholly},
+        {.name = "readers with fewer rights",
+         .make = [&] { fs::create_directories(m_root / "d/e"); },
+         .folder = L"d",
+         .mountOwn = [&] { return serve(m_root / "d/e", false); },
+         .readersReach = becomeNobodyWholly},
         // Of the first process, which the readers may not see: to them the folder seems gone.
-        {"an entry hidden from the readers",
-         [&] { fs::create_directories(m_root / "d/e"), fs::create_directory(m_root / "p"); }, L"d",
-         nullptr, nullptr,
-         [&] {
-             const std::string processes = (m_root / "p").native();
-             return mount("proc", processes.c_str(), "proc", 0, "hidepid=invisible") == 0 &&
-                    mount((processes + "/1/ns").c_str(), (m_root / "d/e").c_str(), nullptr, MS_BIND,
-                          nullptr) == 0;
-         },
-         becomeNobodyWholly},
+        {.name = "an entry hidden from the readers",
+         .make =
+             [&] {
+                 fs::create_directories(m_root / "d/e");
+                 fs::create_directory(m_root / "p");
+             },
+         .folder = L"d",
+         .mountOwn =
+             [&] {
+                 const std::string processes = (m_root / "p").native();
+                 return mount("proc", processes.c_str(), "proc", 0, "hidepid=invisible") == 0 &&
+                        mount((processes + "/1/ns").c_str(), (m_root / "d/e").c_str(), nullptr,
+                              MS_BIND, nullptr) == 0;
+             },
+         .readersReach = becomeNobodyWholly},
     };
     std::vector<std::string> skipped;
     for (const Case& test : cases) {
