@@ -351,6 +351,14 @@ TEST_F(ReadAheadBounds, ASearchFromAMountPointReadsAhead)
         LetTimesSettle();
         CTestHost host;
         host.searchType = SearchType::kNameOnly;
+        // The walk waits at its first file for the readers, however busy the machine.
+        bool hasWaited = false;
+        host.onCall = [&](std::string_view operation) {
+            if (operation == "AcceptItem" && !std::exchange(hasWaited, true)) {
+                EXPECT_TRUE(WaitUntil(IsIdle));
+            }
+            return S_OK;
+        };
         result = host.Search(m_tree.Root());
         found = host.ResultPaths().size();
         EXPECT_TRUE(WaitUntil(HasNoReaders));
